@@ -1,0 +1,27 @@
+#pragma once
+
+#include "shortcut.h"
+
+#include <QByteArray>
+#include <QDateTime>
+
+#include <optional>
+
+/// The user's settings record, kept in "settings.json".
+struct Preferences {
+    std::optional<Shortcut> shortcut = Shortcut::defaultShortcut();
+    bool typeDirectly = false;
+    qint64 clearClipboardAfter = 30; // seconds; 0 keeps the code on the clipboard
+    bool lockEnabled = false;
+    qint64 lockAfterMinutes = 5; // 0 locks only on sleep or screen lock
+    bool showCountdown = false;
+    bool clearOnPaste = false;
+    std::optional<QDateTime> lastBackup;
+
+    /// Compact JSON; "shortcut" and "lastBackup" only when set.
+    QByteArray toJson() const;
+    /// Every key optional (missing or null means the default); a present key of the wrong type fails.
+    static std::optional<Preferences> fromJson(const QByteArray &json);
+
+    friend bool operator==(const Preferences &, const Preferences &) = default;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "importerror.h"
+#include "parsedaccount.h"
+
+#include <QByteArrayView>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+/// Readers of every import source and the one link writer. Stateless.
+namespace Importer {
+
+/// One otpauth://totp/ link; nothing for anything it cannot accept.
+std::optional<ParsedAccount> otpauth(const QString &text);
+/// The link of one account: plain ASCII, every character outside the URL's allowed set percent-encoded.
+QString link(const Account &account, QByteArrayView secret, const QList<BackupCode> &codes);
+/// Accounts of an otpauth-migration:// transfer payload; empty for anything unusable.
+QList<ParsedAccount> migration(const QString &text);
+
+/// Any text the user brings: 2FAS / Aegis exports, or every otpauth link in the text.
+[[nodiscard]] ImportResult parse(const QString &text);
+/// A known JSON export: its accounts (possibly none) or `encrypted`; nothing when the object is no known export.
+std::optional<ImportResult> parseJSON(const QJsonObject &object);
+
+/// Every account in a set of QR payloads, in order; payloads that hold none are skipped silently.
+QList<ParsedAccount> fromPayloads(const QStringList &payloads);
+
+/// The file loader: own backups (extension .quillmint, any case) are opened with `password`;
+/// other files must be UTF-8 text and go through `parse`.
+[[nodiscard]] ImportResult loadFile(const QString &path, const QString &password);
+/// Whether a file name has the own-backup extension.
+bool isOwnBackup(const QString &path);
+
+} // namespace Importer
