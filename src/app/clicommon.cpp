@@ -14,13 +14,10 @@ using namespace Qt::StringLiterals;
 
 namespace Cli {
 
-static QString tr(const char *text) { return QCoreApplication::translate("Cli", text); }
-
 Io::Io()
     : out(stdout)
     , err(stderr)
-{
-}
+{ }
 
 QByteArray Io::readStandardInput()
 {
@@ -39,7 +36,7 @@ std::optional<QString> Io::readPassword(const QString &file)
     } else {
         QFile in(file);
         if (!in.open(QIODevice::ReadOnly)) {
-            failure(tr("Parola dosyası okunamadı: %1").arg(file));
+            failure(QCoreApplication::translate("Cli", "Parola dosyası okunamadı: %1").arg(file));
             return std::nullopt;
         }
         bytes = in.readAll();
@@ -59,7 +56,7 @@ int Io::failure(const QString &message)
 
 int Io::usageError(const QString &message)
 {
-    err << message << '\n' << tr("Yardım için: quillmint --help") << '\n';
+    err << message << '\n' << QCoreApplication::translate("Cli", "Yardım için: quillmint --help") << '\n';
     err.flush();
     return exitUsage;
 }
@@ -70,7 +67,7 @@ bool Arguments::takeOption(const QString &name, QString &value)
         const QString &argument = m_arguments[i];
         if (argument == name) {
             if (i + 1 >= m_arguments.size()) {
-                m_error = tr("%1 bir değer bekler.").arg(name);
+                m_error = QCoreApplication::translate("Cli", "%1 bir değer bekler.").arg(name);
                 return false;
             }
             value = m_arguments[i + 1];
@@ -106,14 +103,17 @@ bool Arguments::rejectUnknownOptions()
             return true;
         }
         if (argument.startsWith(u'-') && argument != u"-"_s) {
-            m_error = tr("Bilinmeyen seçenek: %1").arg(argument);
+            m_error = QCoreApplication::translate("Cli", "Bilinmeyen seçenek: %1").arg(argument);
             return false;
         }
     }
     return true;
 }
 
-double currentUnixSeconds() { return QDateTime::currentMSecsSinceEpoch() / 1000.0; }
+double currentUnixSeconds()
+{
+    return QDateTime::currentMSecsSinceEpoch() / 1000.0;
+}
 
 std::optional<double> parseUnixTime(const QString &text)
 {
@@ -137,18 +137,19 @@ QByteArray accountsJson(const QList<ParsedAccount> &accounts, JsonDetail detail)
     for (const ParsedAccount &parsed : accounts) {
         const Account &account = parsed.account;
         QList<std::pair<QString, QByteArray>> members {
-            { u"issuer"_s, Json::string(account.issuer) },
-            { u"name"_s, Json::string(account.name) },
-            { u"algorithm"_s, Json::string(rawValue(account.algorithm)) },
-            { u"digits"_s, Json::integer(account.digits) },
-            { u"period"_s, Json::integer(account.period) },
+            {u"issuer"_s, Json::string(account.issuer)},
+            {u"name"_s, Json::string(account.name)},
+            {u"algorithm"_s, Json::string(rawValue(account.algorithm))},
+            {u"digits"_s, Json::integer(account.digits)},
+            {u"period"_s, Json::integer(account.period)},
         };
         if (detail == JsonDetail::withSecrets) {
             QList<QByteArray> codes;
             for (const BackupCode &code : parsed.codes)
-                codes.append(Json::object({ { "code"_L1, Json::string(code.code) }, { "used"_L1, Json::boolean(code.used) } }));
-            members.append({ u"secret"_s, Json::string(Base32::encode(parsed.secret)) });
-            members.append({ u"codes"_s, Json::array(codes) });
+                codes.append(
+                    Json::object({{"code"_L1, Json::string(code.code)}, {"used"_L1, Json::boolean(code.used)}}));
+            members.append({u"secret"_s, Json::string(Base32::encode(parsed.secret))});
+            members.append({u"codes"_s, Json::array(codes)});
         }
         items.append(Json::object(members));
     }

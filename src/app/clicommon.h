@@ -42,8 +42,7 @@ class Arguments {
 public:
     explicit Arguments(QStringList arguments)
         : m_arguments(std::move(arguments))
-    {
-    }
+    { }
 
     /// Removes "--name VALUE"; false (with error()) when the value is missing.
     bool takeOption(const QString &name, QString &value);

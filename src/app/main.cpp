@@ -1,3 +1,6 @@
 #include "cli.h"
 
-int main(int argc, char *argv[]) { return Cli::main(argc, argv); }
+int main(int argc, char *argv[])
+{
+    return Cli::main(argc, argv);
+}

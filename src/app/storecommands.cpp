@@ -1,7 +1,136 @@
+// The commands that open the account store. A store opened here never registers hot keys or URL
+// handlers: it passes none of the start-up seams.
+
+#include "backup.h"
 #include "clicommon.h"
+#include "secretstores.h"
+#include "store.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+using namespace Qt::StringLiterals;
 
 namespace Cli {
 
-std::optional<int> runStoreCommand(Io &, const QString &, Arguments &) { return std::nullopt; }
+namespace {
+
+QString keyringUnreachable()
+{
+    return QCoreApplication::translate(
+        "Cli", "Anahtarlığa ulaşılamadı. Gizli Servis (Secret Service, ör. gnome-keyring) çalışıyor mu?");
+}
+
+struct OpenStore {
+    std::unique_ptr<SecretStore> keyring = makeSystemSecretStore();
+    std::unique_ptr<Store> store;
+
+    explicit OpenStore(std::function<QDateTime()> clock = {})
+    {
+        Store::Options options;
+        options.secretStore = keyring.get();
+        options.clock = std::move(clock);
+        store = std::make_unique<Store>(std::move(options));
+    }
+};
+
+int runCode(Io &io, Arguments &args)
+{
+    QString atText;
+    if (!args.takeOption(u"--at"_s, atText) || !args.rejectUnknownOptions())
+        return io.usageError(args.error());
+    if (args.positional().size() > 1)
+        return io.usageError(QCoreApplication::translate("Cli", "code en çok bir ARAMA bekler."));
+    std::function<QDateTime()> clock;
+    if (!atText.isEmpty()) {
+        const auto at = parseUnixTime(atText);
+        if (!at)
+            return io.usageError(QCoreApplication::translate("Cli", "--at bir Unix zamanı (saniye) olmalı."));
+        const QDateTime instant = QDateTime::fromMSecsSinceEpoch(qint64(*at * 1000.0), Qt::UTC);
+        clock = [instant] { return instant; };
+    }
+
+    OpenStore open(clock);
+    if (!open.store->keyringReachable())
+        return io.failure(keyringUnreachable());
+    const QString query = args.positional().value(0);
+    const auto account = open.store->firstMatch(query);
+    if (!account)
+        return io.failure(QCoreApplication::translate("URLCommands", "%1 için hesap bulunamadı.").arg(query));
+    // A placeholder is no code: a script must not paste dashes.
+    if (!open.store->secrets().contains(account->id))
+        return io.failure(
+            QCoreApplication::translate("Cli", "%1 hesabının anahtarı anahtarlıkta yok.").arg(account->label()));
+    io.out << open.store->code(*account) << '\n';
+    return exitOk;
+}
+
+int runList(Io &io, Arguments &args)
+{
+    const bool json = args.takeFlag(u"--json"_s);
+    if (!args.rejectUnknownOptions())
+        return io.usageError(args.error());
+    if (!args.positional().isEmpty())
+        return io.usageError(QCoreApplication::translate("Cli", "list başka argüman almaz."));
+
+    OpenStore open;
+    const QList<Account> accounts = open.store->sorted();
+    if (json) {
+        QList<ParsedAccount> records;
+        for (const Account &account : accounts)
+            records.append({account, {}, {}});
+        io.out << accountsJson(records, JsonDetail::recordsOnly) << '\n';
+    } else {
+        for (const Account &account : accounts)
+            io.out << account.issuer << '\t' << account.name << '\n';
+    }
+    return exitOk;
+}
+
+int runExport(Io &io, Arguments &args)
+{
+    QString passwordFile;
+    if (!args.takeOption(u"--password-file"_s, passwordFile) || !args.rejectUnknownOptions())
+        return io.usageError(args.error());
+    if (args.positional().size() != 1)
+        return io.usageError(QCoreApplication::translate("Cli", "export tek bir DOSYA bekler."));
+    if (passwordFile.isEmpty())
+        return io.usageError(QCoreApplication::translate("Cli", "export için --password-file gerekli."));
+    auto password = io.readPassword(passwordFile);
+    if (!password)
+        return exitFailed;
+
+    OpenStore open;
+    const auto finish = [&](int status) {
+        wipe(*password);
+        return status;
+    };
+    if (!open.store->keyringReachable())
+        return finish(io.failure(keyringUnreachable()));
+    // The same rules as the settings form, with the repeat field taken as typed twice.
+    const Backup::PasswordForm form {*password, *password, open.store->allParsed().size()};
+    if (form.accountCount == 0)
+        return finish(io.failure(QCoreApplication::translate("Cli", "Yedeğe yazılacak hesap yok.")));
+    if (!form.canSave())
+        return finish(io.failure(QCoreApplication::translate("Cli", "Parola en az 8 karakter olmalı.")));
+    if (const auto error = open.store->exportBackup(*password, args.positional().first()))
+        return finish(
+            io.failure(error->isEmpty() ? QCoreApplication::translate("Cli", "Yedek şifrelenemedi.") : *error));
+    io.out << open.store->toast().value_or(QString()) << '\n';
+    return finish(exitOk);
+}
+
+} // namespace
+
+std::optional<int> runStoreCommand(Io &io, const QString &command, Arguments &args)
+{
+    if (command == u"code"_s)
+        return runCode(io, args);
+    if (command == u"list"_s)
+        return runList(io, args);
+    if (command == u"export"_s)
+        return runExport(io, args);
+    return std::nullopt;
+}
 
 } // namespace Cli

@@ -73,15 +73,17 @@ QString matchingForm(const QString &text)
     return form;
 }
 
-qsizetype characterCount(const QString &text) { return text.toUcs4().size(); }
+qsizetype characterCount(const QString &text)
+{
+    return text.toUcs4().size();
+}
 
 // Labels every site shares; they say nothing about which account a host belongs to.
 bool isIgnoredLabel(const QString &label)
 {
-    static const std::array<QString, 18> ignored { u"www"_s, u"com"_s, u"net"_s, u"org"_s, u"io"_s, u"co"_s,
-                                                   u"app"_s, u"login"_s, u"accounts"_s, u"account"_s, u"auth"_s,
-                                                   u"signin"_s, u"id"_s, u"console"_s, u"my"_s, u"tr"_s,
-                                                   u"uk"_s, u"de"_s };
+    static const std::array<QString, 18> ignored {u"www"_s, u"com"_s, u"net"_s, u"org"_s, u"io"_s, u"co"_s, u"app"_s,
+        u"login"_s, u"accounts"_s, u"account"_s, u"auth"_s, u"signin"_s, u"id"_s, u"console"_s, u"my"_s, u"tr"_s,
+        u"uk"_s, u"de"_s};
     return std::find(ignored.begin(), ignored.end(), label) != ignored.end();
 }
 
@@ -117,13 +119,13 @@ bool Account::matches(const QString &host) const
 QByteArray Account::toJson() const
 {
     return Json::object({
-        { "id"_L1, Json::string(Json::uuidText(id)) },
-        { "issuer"_L1, Json::string(issuer) },
-        { "name"_L1, Json::string(name) },
-        { "algorithm"_L1, Json::string(rawValue(algorithm)) },
-        { "digits"_L1, Json::integer(digits) },
-        { "period"_L1, Json::integer(period) },
-        { "added"_L1, Json::value(QJsonValue(Json::referenceSeconds(added))) },
+        {"id"_L1, Json::string(Json::uuidText(id))},
+        {"issuer"_L1, Json::string(issuer)},
+        {"name"_L1, Json::string(name)},
+        {"algorithm"_L1, Json::string(rawValue(algorithm))},
+        {"digits"_L1, Json::integer(digits)},
+        {"period"_L1, Json::integer(period)},
+        {"added"_L1, Json::value(QJsonValue(Json::referenceSeconds(added)))},
     });
 }
 

@@ -9,9 +9,9 @@ using namespace Qt::StringLiterals;
 QByteArray BackupCode::toJson() const
 {
     return Json::object({
-        { "id"_L1, Json::string(Json::uuidText(id)) },
-        { "code"_L1, Json::string(code) },
-        { "used"_L1, Json::boolean(used) },
+        {"id"_L1, Json::string(Json::uuidText(id))},
+        {"code"_L1, Json::string(code)},
+        {"used"_L1, Json::boolean(used)},
     });
 }
 
@@ -28,5 +28,5 @@ std::optional<BackupCode> BackupCode::fromJson(const QJsonValue &value)
     const std::optional<QUuid> uuid = Json::uuidFromText(id.toString());
     if (!uuid)
         return std::nullopt;
-    return BackupCode { *uuid, code.toString(), used.toBool() };
+    return BackupCode {*uuid, code.toString(), used.toBool()};
 }

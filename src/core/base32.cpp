@@ -16,7 +16,7 @@ constexpr std::array<qint8, 128> makeIndex()
     table.fill(invalid);
     for (int i = 0; i < 32; ++i)
         table[static_cast<unsigned char>(alphabet[i])] = static_cast<qint8>(i);
-    for (char c : { ' ', '-', '=', '\t', '\n' })
+    for (char c : {' ', '-', '=', '\t', '\n'})
         table[static_cast<unsigned char>(c)] = separator;
     return table;
 }

@@ -105,7 +105,10 @@ QString Shortcut::keyName(quint32 keyCode)
     return u'#' + QString::number(keyCode);
 }
 
-void Shortcut::setLayoutNames(LayoutNames names) { layoutNames() = std::move(names); }
+void Shortcut::setLayoutNames(LayoutNames names)
+{
+    layoutNames() = std::move(names);
+}
 
 std::optional<Shortcut> Shortcut::fromKey(quint32 keyCode, Qt::KeyboardModifiers modifiers)
 {
@@ -120,14 +123,14 @@ std::optional<Shortcut> Shortcut::fromKey(quint32 keyCode, Qt::KeyboardModifiers
         bits |= shift;
     if (modifiers & Qt::MetaModifier)
         bits |= control;
-    return Shortcut { keyCode, bits };
+    return Shortcut {keyCode, bits};
 }
 
 QByteArray Shortcut::toJson() const
 {
     return Json::object({
-        { "keyCode"_L1, Json::integer(keyCode) },
-        { "modifiers"_L1, Json::integer(modifiers) },
+        {"keyCode"_L1, Json::integer(keyCode)},
+        {"modifiers"_L1, Json::integer(modifiers)},
     });
 }
 
@@ -140,5 +143,5 @@ std::optional<Shortcut> Shortcut::fromJson(const QJsonValue &value)
     const std::optional<quint32> modifiers = unsigned32(object.value("modifiers"_L1));
     if (!keyCode || !modifiers)
         return std::nullopt;
-    return Shortcut { *keyCode, *modifiers };
+    return Shortcut {*keyCode, *modifiers};
 }

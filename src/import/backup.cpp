@@ -16,7 +16,6 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
-#include <climits>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -61,8 +60,7 @@ class KeyGuard {
 public:
     explicit KeyGuard(QByteArray key)
         : m_key(std::move(key))
-    {
-    }
+    { }
     ~KeyGuard() { wipe(m_key); }
     KeyGuard(const KeyGuard &) = delete;
     KeyGuard &operator=(const KeyGuard &) = delete;
@@ -156,11 +154,18 @@ std::optional<QByteArray> fromBase64(const QJsonValue &value)
     // Qt's strict mode still accepts unpadded input; a written file always has whole quads.
     if (text.size() % 4 != 0)
         return std::nullopt;
-    auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::Base64Encoding
-                                                          | QByteArray::AbortOnBase64DecodingErrors);
+    auto decoded
+        = QByteArray::fromBase64Encoding(text, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
     return std::move(decoded.decoded);
+}
+
+// Two spellings of one accented letter (precomposed or combining) read the same to the user.
+bool sameText(const QString &first, const QString &second)
+{
+    return first == second
+        || first.normalized(QString::NormalizationForm_C) == second.normalized(QString::NormalizationForm_C);
 }
 
 qsizetype perceivedLength(const QString &text)
@@ -189,16 +194,15 @@ QByteArray deriveKey(const QString &password, const QByteArray &salt)
     char digest[] = "SHA256";
     const OSSL_PARAM parameters[] = {
         OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_PASSWORD, secret.data(), size_t(secret.size())),
-        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT, const_cast<char *>(salt.constData()),
-                                          size_t(salt.size())),
+        OSSL_PARAM_construct_octet_string(
+            OSSL_KDF_PARAM_SALT, const_cast<char *>(salt.constData()), size_t(salt.size())),
         OSSL_PARAM_construct_uint(OSSL_KDF_PARAM_ITER, &rounds),
         OSSL_PARAM_construct_utf8_string(OSSL_KDF_PARAM_DIGEST, digest, 0),
         OSSL_PARAM_construct_int(OSSL_KDF_PARAM_PKCS5, &pkcs5),
         OSSL_PARAM_construct_end(),
     };
     const bool derived = context
-        && EVP_KDF_derive(context.get(), reinterpret_cast<unsigned char *>(key.data()), size_t(key.size()),
-                          parameters)
+        && EVP_KDF_derive(context.get(), reinterpret_cast<unsigned char *>(key.data()), size_t(key.size()), parameters)
             == 1;
     wipe(secret);
     if (!derived) {
@@ -222,11 +226,11 @@ std::optional<QByteArray> seal(const QList<ParsedAccount> &accounts, const QStri
     // Reserved up front so appending never leaves a freed, unwiped copy behind.
     QByteArray plaintext;
     plaintext.reserve(total);
-    for (QByteArray &link : links) {
-        if (!plaintext.isEmpty() || &link != &links.first())
+    for (qsizetype i = 0; i < links.size(); ++i) {
+        if (i > 0)
             plaintext.append('\n');
-        plaintext.append(link);
-        wipe(link);
+        plaintext.append(links[i]);
+        wipe(links[i]);
     }
 
     QByteArray salt(saltLength, Qt::Uninitialized);
@@ -241,10 +245,10 @@ std::optional<QByteArray> seal(const QList<ParsedAccount> &accounts, const QStri
         return std::nullopt;
 
     const QJsonObject file {
-        { u"box"_s, QString::fromLatin1(box->toBase64()) },
-        { u"format"_s, u"quillmint-backup"_s },
-        { u"salt"_s, QString::fromLatin1(salt.toBase64()) },
-        { u"version"_s, 1 },
+        {u"box"_s, QString::fromLatin1(box->toBase64())},
+        {u"format"_s, u"quillmint-backup"_s},
+        {u"salt"_s, QString::fromLatin1(salt.toBase64())},
+        {u"version"_s, 1},
     };
     return QJsonDocument(file).toJson(QJsonDocument::Indented);
 }
@@ -280,14 +284,14 @@ ImportResult open(const QByteArray &bytes, const QString &password)
 
 bool PasswordForm::canSave() const
 {
-    return perceivedLength(password) >= minimumPasswordLength && equal() && accountCount > 0;
+    return perceivedLength(password) >= minimumPasswordLength && sameText(password, repeat) && accountCount > 0;
 }
 
 PasswordForm::Hint PasswordForm::hint() const
 {
     if (!password.isEmpty() && perceivedLength(password) < minimumPasswordLength)
         return Hint::tooShort;
-    if (!repeat.isEmpty() && !equal())
+    if (!repeat.isEmpty() && !sameText(password, repeat))
         return Hint::mismatch;
     return Hint::none;
 }
@@ -303,13 +307,6 @@ QString PasswordForm::hintText() const
         break;
     }
     return {};
-}
-
-bool PasswordForm::equal() const
-{
-    // Two spellings of one accented letter (precomposed or combining) read the same to the user.
-    return password == repeat
-        || password.normalized(QString::NormalizationForm_C) == repeat.normalized(QString::NormalizationForm_C);
 }
 
 } // namespace Backup

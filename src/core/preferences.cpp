@@ -1,0 +1,87 @@
+#include "preferences.h"
+
+#include "json.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+QByteArray Preferences::toJson() const
+{
+    QList<std::pair<QString, QByteArray>> members;
+    if (shortcut)
+        members.append({u"shortcut"_s, shortcut->toJson()});
+    members.append({u"typeDirectly"_s, Json::boolean(typeDirectly)});
+    members.append({u"clearClipboardAfter"_s, Json::integer(clearClipboardAfter)});
+    members.append({u"lockEnabled"_s, Json::boolean(lockEnabled)});
+    members.append({u"lockAfterMinutes"_s, Json::integer(lockAfterMinutes)});
+    members.append({u"showCountdown"_s, Json::boolean(showCountdown)});
+    members.append({u"clearOnPaste"_s, Json::boolean(clearOnPaste)});
+    if (lastBackup)
+        members.append({u"lastBackup"_s, Json::value(QJsonValue(Json::referenceSeconds(*lastBackup)))});
+    return Json::object(members);
+}
+
+namespace {
+
+// A member that is missing or null keeps the field's default; a value of the wrong type fails the record.
+bool readBool(const QJsonObject &object, QLatin1StringView key, bool &field)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined() || value.isNull())
+        return true;
+    if (!value.isBool())
+        return false;
+    field = value.toBool();
+    return true;
+}
+
+bool readInteger(const QJsonObject &object, QLatin1StringView key, qint64 &field)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined() || value.isNull())
+        return true;
+    const std::optional<qint64> number = Json::exactInteger(value);
+    if (!number)
+        return false;
+    field = *number;
+    return true;
+}
+
+} // namespace
+
+std::optional<Preferences> Preferences::fromJson(const QByteArray &json)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject object = document.object();
+
+    Preferences prefs;
+    if (const QJsonValue value = object.value("shortcut"_L1); !value.isUndefined() && !value.isNull()) {
+        prefs.shortcut = Shortcut::fromJson(value);
+        if (!prefs.shortcut)
+            return std::nullopt;
+    }
+    if (!readBool(object, "typeDirectly"_L1, prefs.typeDirectly)
+        || !readInteger(object, "clearClipboardAfter"_L1, prefs.clearClipboardAfter)
+        || !readBool(object, "lockEnabled"_L1, prefs.lockEnabled)
+        || !readInteger(object, "lockAfterMinutes"_L1, prefs.lockAfterMinutes)
+        || !readBool(object, "showCountdown"_L1, prefs.showCountdown)
+        || !readBool(object, "clearOnPaste"_L1, prefs.clearOnPaste))
+        return std::nullopt;
+    if (const QJsonValue value = object.value("lastBackup"_L1); !value.isUndefined() && !value.isNull()) {
+        if (!value.isDouble())
+            return std::nullopt;
+        const QDateTime date = Json::fromReferenceSeconds(value.toDouble());
+        if (!date.isValid())
+            return std::nullopt;
+        prefs.lastBackup = date;
+    }
+    return prefs;
+}

@@ -1,0 +1,193 @@
+#include "importer.h"
+
+#include "backup.h"
+#include "base32.h"
+#include "importer_p.h"
+#include "json.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// A string member, or nothing when it is absent or of another type.
+std::optional<QString> text(const QJsonObject &object, QLatin1StringView key)
+{
+    const QJsonValue value = object.value(key);
+    return value.isString() ? std::optional(value.toString()) : std::nullopt;
+}
+
+qint64 integer(const QJsonObject &object, QLatin1StringView key, qint64 fallback)
+{
+    return Json::exactInteger(object.value(key)).value_or(fallback);
+}
+
+/// The objects of an array member; nothing unless the member is an array made only of objects.
+std::optional<QList<QJsonObject>> objects(const QJsonObject &object, QLatin1StringView key)
+{
+    const QJsonValue value = object.value(key);
+    if (!value.isArray())
+        return std::nullopt;
+    const QJsonArray array = value.toArray();
+    QList<QJsonObject> result;
+    result.reserve(array.size());
+    for (const QJsonValue &element : array) {
+        if (!element.isObject())
+            return std::nullopt;
+        result.append(element.toObject());
+    }
+    return result;
+}
+
+std::optional<ParsedAccount> twoFASService(const QJsonObject &service)
+{
+    const QJsonObject otp = service.value("otp"_L1).toObject();
+    if (text(otp, "tokenType"_L1).value_or(u"TOTP"_s).toUpper() != u"TOTP"_s)
+        return std::nullopt;
+    const std::optional<QString> secretText = text(service, "secret"_L1);
+    const std::optional<QByteArray> secret = secretText ? Base32::decode(*secretText) : std::nullopt;
+    if (!secret)
+        return std::nullopt;
+
+    Account account;
+    // The otp issuer wins whenever it is text, even empty.
+    account.issuer = text(otp, "issuer"_L1).value_or(text(service, "name"_L1).value_or(QString()));
+    account.name = text(otp, "account"_L1).value_or(text(otp, "label"_L1).value_or(QString()));
+    account.algorithm = Importer::detail::algorithmFromText(text(otp, "algorithm"_L1).value_or(u"SHA1"_s));
+    account.digits = integer(otp, "digits"_L1, 6);
+    account.period = integer(otp, "period"_L1, 30);
+    return ParsedAccount {account, *secret, {}};
+}
+
+std::optional<ParsedAccount> aegisEntry(const QJsonObject &entry)
+{
+    if (text(entry, "type"_L1).value_or(u"totp"_s).toLower() != u"totp"_s)
+        return std::nullopt;
+    const QJsonObject info = entry.value("info"_L1).toObject();
+    const std::optional<QString> secretText = text(info, "secret"_L1);
+    const std::optional<QByteArray> secret = secretText ? Base32::decode(*secretText) : std::nullopt;
+    if (!secret)
+        return std::nullopt;
+
+    Account account;
+    account.issuer = text(entry, "issuer"_L1).value_or(QString());
+    account.name = text(entry, "name"_L1).value_or(QString());
+    account.algorithm = Importer::detail::algorithmFromText(text(info, "algo"_L1).value_or(u"SHA1"_s));
+    account.digits = integer(info, "digits"_L1, 6);
+    account.period = integer(info, "period"_L1, 30);
+    return ParsedAccount {account, *secret, {}};
+}
+
+template <typename Reader> QList<ParsedAccount> readAll(const QList<QJsonObject> &items, Reader read)
+{
+    QList<ParsedAccount> accounts;
+    for (const QJsonObject &item : items) {
+        if (std::optional<ParsedAccount> account = read(item))
+            accounts.append(std::move(*account));
+    }
+    return accounts;
+}
+
+} // namespace
+
+namespace Importer {
+
+std::optional<ImportResult> parseJSON(const QJsonObject &object)
+{
+    const std::optional<QList<QJsonObject>> services = objects(object, "services"_L1);
+    if (object.contains("servicesEncrypted"_L1)) {
+        const QJsonValue plain = object.value("services"_L1);
+        if (!plain.isArray() || plain.toArray().isEmpty())
+            return ImportError::encrypted(u"2FAS"_s);
+    }
+    if (services)
+        return readAll(*services, twoFASService);
+
+    if (object.contains("db"_L1)) {
+        const QJsonObject db = object.value("db"_L1).toObject();
+        if (const std::optional<QList<QJsonObject>> entries = objects(db, "entries"_L1))
+            return readAll(*entries, aegisEntry);
+        // A vault that is text (or anything else unreadable) is an encrypted export.
+        return ImportError::encrypted(u"Aegis"_s);
+    }
+    return std::nullopt;
+}
+
+ImportResult parse(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+
+    if (trimmed.startsWith(u'{')) {
+        const QJsonDocument document = QJsonDocument::fromJson(trimmed.toUtf8());
+        if (document.isObject()) {
+            if (std::optional<ImportResult> result = parseJSON(document.object())) {
+                if (!result->ok() && result->error().kind == ImportError::Kind::encrypted)
+                    return *result;
+                if (result->ok() && !result->accounts().isEmpty())
+                    return *result;
+            }
+        }
+    }
+
+    // Unicode-aware \s, so a link ends at a no-break space or a line separator as well.
+    static const QRegularExpression linkPattern(
+        u"otpauth(-migration)?://[^\\s\"'<>]+"_s, QRegularExpression::UseUnicodePropertiesOption);
+    QList<ParsedAccount> accounts;
+    bool sawHotp = false;
+    for (const QRegularExpressionMatch &match : linkPattern.globalMatch(trimmed)) {
+        const QString link = match.captured();
+        if (link.startsWith(u"otpauth-migration"_s)) {
+            accounts.append(migration(link));
+        } else if (link.startsWith(u"otpauth://hotp"_s, Qt::CaseInsensitive)) {
+            sawHotp = true;
+        } else if (std::optional<ParsedAccount> account = otpauth(link)) {
+            accounts.append(std::move(*account));
+        }
+    }
+    if (!accounts.isEmpty())
+        return accounts;
+    return sawHotp ? ImportError::hotp() : ImportError::nothingFound();
+}
+
+QList<ParsedAccount> fromPayloads(const QStringList &payloads)
+{
+    QList<ParsedAccount> accounts;
+    for (const QString &payload : payloads) {
+        const ImportResult result = parse(payload);
+        if (result.ok())
+            accounts.append(result.accounts());
+    }
+    return accounts;
+}
+
+bool isOwnBackup(const QString &path)
+{
+    return QFileInfo(path).suffix().toLower() == u"quillmint"_s;
+}
+
+ImportResult loadFile(const QString &path, const QString &password)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return ImportError::badFile();
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return ImportError::badFile();
+
+    if (isOwnBackup(path))
+        return Backup::open(bytes, password);
+
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return ImportError::badFile();
+    return parse(text);
+}
+
+} // namespace Importer

@@ -1,0 +1,398 @@
+#include "store.h"
+
+#include "backup.h"
+#include "json.h"
+#include "totp.h"
+
+#include <QCollator>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocale>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A stored digit count is shown as is, but a damaged file must not make the placeholder huge.
+constexpr qint64 placeholderLimit = 64;
+
+// Writes to a temporary file that replaces the target, so a reader sees either the old or the new
+// file; the new file is readable by its owner only.
+bool writeAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr)
+{
+    QSaveFile file(path);
+    bool done = file.open(QIODevice::WriteOnly) && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
+        && file.write(bytes) == bytes.size();
+    if (done)
+        done = file.commit();
+    else
+        file.cancelWriting();
+    if (!done && error)
+        *error = file.errorString();
+    return done;
+}
+
+bool sameText(const QString &a, const QString &b)
+{
+    return a == b || a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
+}
+
+} // namespace
+
+Store::Store(Options options, QObject *parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+    , m_dataDir(m_options.dataDir.isEmpty() ? defaultDataDir() : m_options.dataDir)
+{
+    if (!m_options.clock)
+        m_options.clock = [] { return QDateTime::currentDateTimeUtc(); };
+    m_now = currentTime();
+
+    if (m_options.demo) {
+        if (m_options.demoSetUp)
+            m_options.demoSetUp(*this);
+    } else {
+        if (!QFileInfo::exists(m_dataDir)) {
+            QDir().mkpath(QFileInfo(m_dataDir).absolutePath());
+            QDir().mkdir(m_dataDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        loadPrefs();
+        loadAccounts();
+        if (m_options.secretStore) {
+            m_vault = std::make_unique<Vault>(*m_options.secretStore);
+            m_secrets = m_vault->load();
+            m_keyringReachable = m_vault->lastReadStatus() != SecretStore::Status::unavailable;
+            // A keyring that did not answer once would make start-up wait a second time for nothing.
+            if (m_keyringReachable)
+                m_backupCodes = m_vault->loadCodes();
+        }
+        if (m_options.installUrlHandler) {
+            QTimer::singleShot(0, this, [this] { m_options.installUrlHandler(*this); });
+        }
+        if (m_options.registerHotkey)
+            m_options.registerHotkey(*this);
+    }
+    if (m_options.startLock)
+        m_options.startLock(*this);
+
+    m_clock.setInterval(1000);
+    connect(&m_clock, &QTimer::timeout, this, &Store::tick);
+    m_clock.start();
+}
+
+Store::~Store()
+{
+    for (QByteArray &key : m_secrets)
+        wipeSecret(key);
+}
+
+QString Store::defaultDataDir()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Quillmint"_s;
+}
+
+QString Store::accountsPath() const
+{
+    return m_dataDir + u"/accounts.json"_s;
+}
+
+QString Store::prefsPath() const
+{
+    return m_dataDir + u"/settings.json"_s;
+}
+
+QDateTime Store::currentTime() const
+{
+    return m_options.clock();
+}
+
+void Store::tick()
+{
+    m_now = currentTime();
+    Q_EMIT nowChanged();
+}
+
+void Store::loadPrefs()
+{
+    QFile file(prefsPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    if (const std::optional<Preferences> prefs = Preferences::fromJson(file.readAll()))
+        setPrefs(*prefs);
+}
+
+void Store::loadAccounts()
+{
+    QFile file(accountsPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    if (!document.isArray())
+        return;
+    QList<Account> accounts;
+    const QJsonArray array = document.array();
+    accounts.reserve(array.size());
+    for (const QJsonValue &value : array) {
+        std::optional<Account> account = Account::fromJson(value);
+        if (!account)
+            return; // one bad record and the whole file counts as unreadable
+        accounts.append(std::move(*account));
+    }
+    m_accounts = std::move(accounts);
+}
+
+void Store::saveAccounts()
+{
+    if (m_options.demo)
+        return;
+    QList<QByteArray> records;
+    records.reserve(m_accounts.size());
+    for (const Account &account : std::as_const(m_accounts))
+        records.append(account.toJson());
+    (void)writeAtomically(accountsPath(), Json::array(records));
+}
+
+void Store::savePrefs()
+{
+    if (m_options.demo)
+        return;
+    (void)writeAtomically(prefsPath(), m_prefs.toJson());
+}
+
+bool Store::saveSecrets(const QHash<QUuid, QByteArray> &secrets)
+{
+    return m_vault && m_vault->save(secrets);
+}
+
+bool Store::saveCodes(const QHash<QUuid, QList<BackupCode>> &codes)
+{
+    return m_vault && m_vault->saveCodes(codes);
+}
+
+QList<Account> Store::sorted() const
+{
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    QList<Account> list = m_accounts;
+    std::stable_sort(list.begin(), list.end(),
+        [&collator](const Account &a, const Account &b) { return collator.compare(a.label(), b.label()) < 0; });
+    return list;
+}
+
+void Store::flash(const QString &text)
+{
+    m_toast = text;
+    Q_EMIT toastChanged();
+    // Each toast has its own timer; it clears only its own text, so a newer toast keeps its full time.
+    QTimer::singleShot(m_options.toastDuration, Qt::PreciseTimer, this, [this, text] {
+        if (m_toast == text) {
+            m_toast.reset();
+            Q_EMIT toastChanged();
+        }
+    });
+}
+
+void Store::setPending(const QList<ParsedAccount> &accounts)
+{
+    m_pending = accounts;
+    Q_EMIT pendingChanged();
+}
+
+void Store::setPrefs(const Preferences &prefs)
+{
+    const Preferences old = m_prefs;
+    if (prefs == old)
+        return;
+    m_prefs = prefs;
+    Q_EMIT prefsChanged();
+    savePrefs();
+    if (prefs.shortcut != old.shortcut) {
+        Q_EMIT shortcutChanged();
+        if (m_options.registerHotkey && !m_options.demo)
+            m_options.registerHotkey(*this);
+    }
+}
+
+QString Store::code(const Account &account) const
+{
+    const auto key = m_secrets.constFind(account.id);
+    if (key != m_secrets.constEnd())
+        return TOTP::code(*key, account, m_now);
+    return QString(qsizetype(std::clamp<qint64>(account.digits, 0, placeholderLimit)), QChar(0x2013));
+}
+
+bool Store::exists(const ParsedAccount &parsed) const
+{
+    for (const Account &account : m_accounts) {
+        // The key decides most cases cheaply; names are compared only for an equal key.
+        const auto key = m_secrets.constFind(account.id);
+        if (key == m_secrets.constEnd() || *key != parsed.secret)
+            continue;
+        if (sameText(account.issuer, parsed.account.issuer) && sameText(account.name, parsed.account.name))
+            return true;
+    }
+    return false;
+}
+
+Store::AddResult Store::addAccounts(const QList<ParsedAccount> &accounts)
+{
+    // Checked against what was stored before this call only: equal entries of one batch are all added.
+    QList<ParsedAccount> kept;
+    for (const ParsedAccount &parsed : accounts) {
+        if (!exists(parsed))
+            kept.append(parsed);
+    }
+    if (kept.isEmpty())
+        return {AddOutcome::nothingNew};
+
+    QHash<QUuid, QByteArray> secrets = m_secrets;
+    for (const ParsedAccount &parsed : std::as_const(kept))
+        secrets.insert(parsed.account.id, parsed.secret);
+    if (!m_options.demo && !saveSecrets(secrets)) {
+        flash(QCoreApplication::translate("Store", "Anahtarlığa yazılamadı. Hesap eklenmedi."));
+        return {AddOutcome::keyringFailed};
+    }
+    m_secrets = std::move(secrets);
+    bool codesSet = false;
+    for (const ParsedAccount &parsed : std::as_const(kept)) {
+        m_accounts.append(parsed.account);
+        if (!parsed.codes.isEmpty()) {
+            m_backupCodes.insert(parsed.account.id, parsed.codes);
+            codesSet = true;
+        }
+    }
+    if (codesSet && !m_options.demo)
+        (void)saveCodes(m_backupCodes);
+    saveAccounts();
+    Q_EMIT secretsChanged();
+    if (codesSet)
+        Q_EMIT backupCodesChanged();
+    Q_EMIT accountsChanged();
+    return {AddOutcome::added, kept.size()};
+}
+
+qsizetype Store::add(const QList<ParsedAccount> &accounts)
+{
+    return addAccounts(accounts).count;
+}
+
+void Store::update(const Account &account)
+{
+    const auto it
+        = std::find_if(m_accounts.begin(), m_accounts.end(), [&](const Account &a) { return a.id == account.id; });
+    if (it == m_accounts.end())
+        return;
+    *it = account;
+    saveAccounts();
+    Q_EMIT accountsChanged();
+}
+
+void Store::remove(const Account &account)
+{
+    const QUuid id = account.id;
+    m_accounts.removeIf([&](const Account &a) { return a.id == id; });
+
+    QByteArray key = m_secrets.take(id);
+    wipeSecret(key);
+    // Keyring failures here are not reported: the account leaves the list all the same.
+    if (!m_options.demo)
+        (void)saveSecrets(m_secrets);
+    if (m_backupCodes.remove(id) && !m_options.demo)
+        (void)saveCodes(m_backupCodes);
+    saveAccounts();
+    Q_EMIT secretsChanged();
+    Q_EMIT backupCodesChanged();
+    Q_EMIT accountsChanged();
+}
+
+void Store::confirmPending()
+{
+    const AddResult result = addAccounts(m_pending);
+    m_pending.clear();
+    Q_EMIT pendingChanged();
+    switch (result.outcome) {
+    case AddOutcome::added:
+        flash(QCoreApplication::translate("Store", "%n hesap eklendi.", nullptr, int(result.count)));
+        break;
+    case AddOutcome::nothingNew:
+        flash(QCoreApplication::translate("Store", "Yeni hesap yok, hepsi zaten ekli."));
+        break;
+    case AddOutcome::keyringFailed:
+        break; // the failure toast of the write stays
+    }
+}
+
+QList<ParsedAccount> Store::allParsed() const
+{
+    QList<ParsedAccount> result;
+    for (const Account &account : sorted()) {
+        const auto key = m_secrets.constFind(account.id);
+        if (key == m_secrets.constEnd())
+            continue;
+        result.append({account, *key, m_backupCodes.value(account.id)});
+    }
+    return result;
+}
+
+void Store::setCodes(const QList<BackupCode> &codes, const Account &account)
+{
+    QHash<QUuid, QList<BackupCode>> copy = m_backupCodes;
+    if (codes.isEmpty())
+        copy.remove(account.id);
+    else
+        copy.insert(account.id, codes);
+    if (!m_options.demo && !saveCodes(copy)) {
+        flash(QCoreApplication::translate("Store", "Anahtarlığa yazılamadı."));
+        return;
+    }
+    m_backupCodes = std::move(copy);
+    Q_EMIT backupCodesChanged();
+}
+
+QList<HealthIssue> Store::healthIssues() const
+{
+    return Health::issues(m_accounts, sorted(), m_secrets, m_backupCodes, m_prefs);
+}
+
+std::optional<QString> Store::exportBackup(const QString &password, const QString &path)
+{
+    std::optional<QByteArray> sealed = Backup::seal(allParsed(), password);
+    if (!sealed)
+        return QString();
+    QString error;
+    if (!writeAtomically(path, *sealed, &error)) {
+        flash(error);
+        return error;
+    }
+    Preferences prefs = m_prefs;
+    // The clock rather than `now`: an account added within the last second is in this backup.
+    prefs.lastBackup = currentTime();
+    setPrefs(prefs);
+    flash(QCoreApplication::translate("Store", "Şifreli yedek kaydedildi."));
+    return std::nullopt;
+}
+
+QString Store::suggestedBackupFileName() const
+{
+    return u"Quillmint "_s + currentTime().toUTC().date().toString(Qt::ISODate) + u".quillmint"_s;
+}
+
+std::optional<Account> Store::firstMatch(const QString &query) const
+{
+    const QLocale locale;
+    const QString needle = locale.toLower(query);
+    for (const Account &account : sorted()) {
+        if (needle.isEmpty() || locale.toLower(account.issuer).contains(needle)
+            || locale.toLower(account.name).contains(needle))
+            return account;
+    }
+    return std::nullopt;
+}

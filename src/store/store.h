@@ -1,0 +1,166 @@
+#pragma once
+
+#include "account.h"
+#include "backupcode.h"
+#include "health.h"
+#include "parsedaccount.h"
+#include "preferences.h"
+#include "secretstore.h"
+#include "vault.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QUuid>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+/// The application's single model object: accounts, their keys and backup codes, preferences,
+/// the code clock and the toast. Every change is persisted when it is made: names in
+/// "accounts.json", settings in "settings.json", keys and codes in the keyring.
+class Store : public QObject {
+    Q_OBJECT
+
+public:
+    struct Options {
+        /// Folder of "accounts.json" and "settings.json"; empty means `defaultDataDir()`.
+        QString dataDir;
+        /// The keyring; the caller owns it. Null means no keyring: reads give nothing, writes fail.
+        SecretStore *secretStore = nullptr;
+        /// The current time; the system clock when empty.
+        std::function<QDateTime()> clock;
+        /// Demo mode: nothing is read from or written to disk or the keyring.
+        bool demo = false;
+        /// How long a toast stays.
+        std::chrono::milliseconds toastDuration {2000};
+
+        // Start-up steps owned by other parts of the application; each runs only when given.
+        // A store opened by the command line passes none of them.
+        std::function<void(Store &)> demoSetUp; // fills the store in demo mode
+        std::function<void(Store &)> installUrlHandler; // queued to run after start-up
+        std::function<void(Store &)> registerHotkey; // at start-up and whenever the shortcut changes
+        std::function<void(Store &)> startLock;
+    };
+
+    /// Start-up: reads the settings, the accounts file and both keyring items, then runs the seams
+    /// and starts the one-second clock.
+    explicit Store(Options options, QObject *parent = nullptr);
+    ~Store() override;
+
+    /// `$XDG_DATA_HOME/Quillmint`.
+    static QString defaultDataDir();
+    QString dataDir() const { return m_dataDir; }
+    QString accountsPath() const;
+    QString prefsPath() const;
+    bool isDemo() const { return m_options.demo; }
+    /// Whether a keyring answered at start-up. When it did not, the store runs without keys.
+    bool keyringReachable() const { return m_keyringReachable; }
+
+    /// All accounts in stored order (order of addition).
+    const QList<Account> &accounts() const { return m_accounts; }
+    /// The accounts in display order: by issuer (or name when the issuer is empty), locale-aware and
+    /// case-insensitive; equal labels keep their stored order.
+    QList<Account> sorted() const;
+    /// Keys by account id. May hold ids of accounts that are not listed; they are kept and written back.
+    const QHash<QUuid, QByteArray> &secrets() const { return m_secrets; }
+    /// Backup codes by account id; an account without codes has no entry.
+    const QHash<QUuid, QList<BackupCode>> &backupCodes() const { return m_backupCodes; }
+
+    /// The instant all codes are computed for; refreshed every second.
+    QDateTime now() const { return m_now; }
+    /// Reads the clock into `now`; what the one-second timer runs.
+    void tick();
+
+    /// The status message shown by the windows, if any.
+    std::optional<QString> toast() const { return m_toast; }
+    /// Shows `text` as the toast; it is cleared after the toast duration unless a newer text replaced it.
+    void flash(const QString &text);
+
+    /// Imported accounts waiting for the user's confirmation.
+    const QList<ParsedAccount> &pending() const { return m_pending; }
+    void setPending(const QList<ParsedAccount> &accounts);
+
+    const Preferences &prefs() const { return m_prefs; }
+    /// Stores and saves a changed record; a changed shortcut is registered again.
+    void setPrefs(const Preferences &prefs);
+
+    /// The account's code at `now`, or one en dash per digit when its key is missing.
+    QString code(const Account &account) const;
+    /// Whether an account with the same issuer, name and key is already stored.
+    bool exists(const ParsedAccount &parsed) const;
+    /// Stores the accounts that do not exist yet; the number stored. When the keyring refuses the
+    /// keys nothing is stored and the toast says so.
+    qsizetype add(const QList<ParsedAccount> &accounts);
+    /// Replaces the stored record with the same id; keys and codes stay. An unknown id changes nothing.
+    void update(const Account &account);
+    /// Removes an account with its key and backup codes (the `delete` operation).
+    void remove(const Account &account);
+    /// Adds the pending accounts, empties `pending` and reports the result as a toast.
+    void confirmPending();
+    /// Every account that has a key, with its key and codes, in display order.
+    QList<ParsedAccount> allParsed() const;
+    /// Replaces an account's backup codes (an empty list removes its entry). When the keyring
+    /// refuses, the old list stays and the toast says so.
+    void setCodes(const QList<BackupCode> &codes, const Account &account);
+    /// The findings of the health check.
+    QList<HealthIssue> healthIssues() const;
+
+    /// Writes an encrypted backup of `allParsed` to `path`. Nothing on success (then `lastBackup`
+    /// is set and saved). Otherwise the reason: the system's description of a write error, also
+    /// shown as a toast, or an empty text when sealing failed.
+    [[nodiscard]] std::optional<QString> exportBackup(const QString &password, const QString &path);
+    /// "Quillmint YYYY-MM-DD.quillmint" for today's date in UTC.
+    QString suggestedBackupFileName() const;
+
+    /// The account a search text selects: the first in display order whose issuer or name contains
+    /// `query` case-insensitively; the first of all for an empty query.
+    std::optional<Account> firstMatch(const QString &query) const;
+
+Q_SIGNALS:
+    void accountsChanged();
+    void secretsChanged();
+    void backupCodesChanged();
+    void prefsChanged();
+    /// The shortcut of `prefs` changed (also emitted when no registration seam is set).
+    void shortcutChanged();
+    void nowChanged();
+    void toastChanged();
+    void pendingChanged();
+
+private:
+    enum class AddOutcome { added, nothingNew, keyringFailed };
+    struct AddResult {
+        AddOutcome outcome;
+        qsizetype count = 0;
+    };
+    AddResult addAccounts(const QList<ParsedAccount> &accounts);
+
+    void loadPrefs();
+    void loadAccounts();
+    void saveAccounts();
+    void savePrefs();
+    bool saveSecrets(const QHash<QUuid, QByteArray> &secrets);
+    bool saveCodes(const QHash<QUuid, QList<BackupCode>> &codes);
+    QDateTime currentTime() const;
+
+    Options m_options;
+    QString m_dataDir;
+    std::unique_ptr<Vault> m_vault;
+    bool m_keyringReachable = false;
+
+    QList<Account> m_accounts;
+    Preferences m_prefs;
+    QDateTime m_now;
+    std::optional<QString> m_toast;
+    QList<ParsedAccount> m_pending;
+    QHash<QUuid, QByteArray> m_secrets;
+    QHash<QUuid, QList<BackupCode>> m_backupCodes;
+    QTimer m_clock;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "secretstore.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <chrono>
+
+/// The Secret Service (gnome-keyring, KeePassXC, …) through libsecret. Items are found by the
+/// attributes `service` and `account` alone, so items written by other Secret Service tools are read too.
+class LibSecretStore final : public SecretStore {
+public:
+    static constexpr QLatin1StringView defaultService {"com.ferrowick.quillmint"};
+
+    /// `service` is the value of the `service` attribute; `timeout` bounds every request, so a
+    /// keyring that never answers cannot hold the caller forever.
+    explicit LibSecretStore(
+        const QString &service = QString(defaultService), std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+    Item read(const QString &account) override;
+    /// Sets the data of every item that matches (normally one).
+    Status update(const QString &account, const QByteArray &data) override;
+    /// Creates the item in the default collection with its label and a `description` attribute.
+    Status add(
+        const QString &account, const QByteArray &data, const QString &label, const QString &description) override;
+
+    /// Whether a session bus is configured at all; without one nothing is attempted, because
+    /// GLib would otherwise try to launch a bus of its own.
+    static bool sessionBusConfigured();
+
+private:
+    QByteArray m_service;
+    std::chrono::milliseconds m_timeout;
+};

@@ -1,0 +1,8 @@
+#include "secretstores.h"
+
+#include "linux/libsecretstore.h"
+
+std::unique_ptr<SecretStore> makeSystemSecretStore()
+{
+    return std::make_unique<LibSecretStore>();
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "secretstore.h"
+
+#include <memory>
+
+/// The keyring backend of this system, chosen here and nowhere else.
+std::unique_ptr<SecretStore> makeSystemSecretStore();

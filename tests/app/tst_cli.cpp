@@ -1,0 +1,363 @@
+// The command line as scripts see it: exit statuses, exact output, messages in the system language.
+
+#include "importer.h"
+#include "secretstores.h"
+#include "store.h"
+
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+const QString rfcSha1 = u"GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ"_s;
+
+QImage qrImage(const QString &payload)
+{
+    const ZXing::BitMatrix matrix
+        = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode).setMargin(4).encode(payload.toStdWString(), 300, 300);
+    QImage image(matrix.width(), matrix.height(), QImage::Format_Grayscale8);
+    for (int y = 0; y < matrix.height(); ++y)
+        for (int x = 0; x < matrix.width(); ++x)
+            image.setPixel(x, y, matrix.get(x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    return image;
+}
+
+} // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    Run run(const QStringList &arguments, const QByteArray &input = {}, const QString &lang = u"tr_TR.UTF-8"_s,
+        const QProcessEnvironment &base = QProcessEnvironment::systemEnvironment())
+    {
+        QProcess process;
+        QProcessEnvironment env = base;
+        env.insert(u"LANG"_s, lang);
+        env.insert(u"LC_ALL"_s, lang);
+        env.remove(u"LANGUAGE"_s);
+        env.insert(u"XDG_DATA_HOME"_s, m_dir.filePath(u"data"_s));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(QUILLMINT_BINARY), arguments);
+        process.write(input);
+        process.closeWriteChannel();
+        if (!process.waitForFinished(60000))
+            return {};
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    QString dataDir() const { return m_dir.filePath(u"data/Quillmint"_s); }
+
+    /// Stores accounts the way the application does, in the folder and keyring the children use.
+    void storeAccounts(const QStringList &links)
+    {
+        auto keyring = makeSystemSecretStore();
+        Store::Options options;
+        options.dataDir = dataDir();
+        options.secretStore = keyring.get();
+        Store store(options);
+        QList<ParsedAccount> accounts;
+        for (const QString &link : links)
+            accounts.append(*Importer::otpauth(link));
+        QCOMPARE(store.add(accounts), accounts.size());
+    }
+
+    QString writeFile(const QString &name, const QByteArray &content)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write fixture");
+        file.write(content);
+        return path;
+    }
+
+private Q_SLOTS:
+    void totp_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("sha1 rfc") << QStringList {u"totp"_s, rfcSha1, u"--digits"_s, u"8"_s, u"--at"_s, u"59"_s}
+                                  << u"94287082"_s;
+        QTest::newRow("sha256 rfc") << QStringList {u"totp"_s,
+            u"GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQGEZA"_s, u"--algorithm"_s, u"SHA256"_s, u"--digits=8"_s,
+            u"--at"_s, u"1111111109"_s}
+                                    << u"68084774"_s;
+        QTest::newRow("sha512 lower-case name") << QStringList {u"totp"_s,
+            u"GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQGEZDGNA"_s,
+            u"--algorithm"_s, u"sha512"_s, u"--digits"_s, u"8"_s, u"--at"_s, u"20000000000"_s}
+                                                << u"47863826"_s;
+        QTest::newRow("default six digits") << QStringList {u"totp"_s, rfcSha1, u"--at"_s, u"59"_s} << u"287082"_s;
+        QTest::newRow("digits clamped up")
+            << QStringList {u"totp"_s, rfcSha1, u"--digits"_s, u"4"_s, u"--at"_s, u"59"_s} << u"287082"_s;
+        QTest::newRow("zero period is one second")
+            << QStringList {u"totp"_s, rfcSha1, u"--period"_s, u"0"_s, u"--digits"_s, u"8"_s, u"--at"_s, u"1"_s}
+            << u"94287082"_s;
+        QTest::newRow("time before 1970 is counter 0")
+            << QStringList {u"totp"_s, rfcSha1, u"--digits"_s, u"8"_s, u"--at"_s, u"-100"_s} << u"84755224"_s;
+    }
+    void totp()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, code);
+        const Run result = run(arguments);
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.out, code + u'\n');
+    }
+
+    void totpReadsTheKeyFromStandardInput()
+    {
+        const Run result = run({u"totp"_s, u"-"_s, u"--digits"_s, u"8"_s, u"--at"_s, u"59"_s},
+            "gezd gnbv gy3t qojq gezd gnbv gy3t qojq\n");
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.out, u"94287082\n"_s);
+    }
+
+    void messagesFollowTheSystemLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("turkish") << u"tr_TR.UTF-8"_s << u"Anahtar geçersiz. Yalnız A–Z ve 2–7 karakterleri olur."_s;
+        QTest::newRow("english") << u"en_GB.UTF-8"_s << u"Invalid key. Only the characters A–Z and 2–7 are allowed."_s;
+        QTest::newRow("spanish") << u"es_ES.UTF-8"_s << u"Clave no válida. Solo se admiten los caracteres A–Z y 2–7."_s;
+        QTest::newRow("C is english") << u"C"_s << u"Invalid key. Only the characters A–Z and 2–7 are allowed."_s;
+        QTest::newRow("german is english")
+            << u"de_DE.UTF-8"_s << u"Invalid key. Only the characters A–Z and 2–7 are allowed."_s;
+    }
+    void messagesFollowTheSystemLanguage()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, message);
+        const Run result = run({u"totp"_s, u"GEZ1"_s}, {}, lang);
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.out, QString());
+        QCOMPARE(result.err, message + u'\n');
+    }
+
+    void usageErrors_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("unknown command") << QStringList {u"frobnicate"_s};
+        QTest::newRow("totp without key") << QStringList {u"totp"_s};
+        QTest::newRow("totp two keys") << QStringList {u"totp"_s, rfcSha1, rfcSha1};
+        QTest::newRow("unknown option") << QStringList {u"totp"_s, rfcSha1, u"--colour"_s};
+        QTest::newRow("option without value") << QStringList {u"totp"_s, rfcSha1, u"--digits"_s};
+        QTest::newRow("digits not a number") << QStringList {u"totp"_s, rfcSha1, u"--digits"_s, u"six"_s};
+        QTest::newRow("unknown algorithm") << QStringList {u"totp"_s, rfcSha1, u"--algorithm"_s, u"MD5"_s};
+        QTest::newRow("time not a number") << QStringList {u"totp"_s, rfcSha1, u"--at"_s, u"noon"_s};
+        QTest::newRow("parse two files") << QStringList {u"parse"_s, u"a"_s, u"b"_s};
+        QTest::newRow("backup without password file") << QStringList {u"parse"_s, u"x.quillmint"_s};
+    }
+    void usageErrors()
+    {
+        QFETCH(QStringList, arguments);
+        const Run result = run(arguments);
+        QCOMPARE(result.status, 2);
+        QCOMPARE(result.out, QString());
+        QVERIFY(!result.err.isEmpty());
+    }
+
+    void helpAndVersion()
+    {
+        const Run help = run({u"--help"_s});
+        QCOMPARE(help.status, 0);
+        QVERIFY(help.out.contains(u"quillmint totp"_s));
+        const Run version = run({u"--version"_s});
+        QCOMPARE(version.status, 0);
+        QVERIFY(version.out.startsWith(u"quillmint "_s));
+    }
+
+    void parsePrintsExactJson()
+    {
+        const QString path = writeFile(u"links.txt"_s,
+            "first: otpauth://totp/%C3%9Cnl%C3%BC:ay%C5%9Fe@example.com?secret=JBSWY3DPEHPK3PXP&issuer=%C3%9Cnl%C3%BC\n"
+            "<a "
+            "href=\"otpauth://totp/"
+            "bob?secret=GEZDGNBV&algorithm=sha256&digits=8&period=60&quillmint-codes=1111,~2222\">x</a>\n");
+        const Run result = run({u"parse"_s, path});
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.out,
+            uR"([{"issuer":"Ünlü","name":"ayşe@example.com","algorithm":"SHA1","digits":6,"period":30,"secret":"JBSWY3DPEHPK3PXP","codes":[]},)"
+            uR"({"issuer":"","name":"bob","algorithm":"SHA256","digits":8,"period":60,"secret":"GEZDGNBV","codes":[{"code":"1111","used":false},{"code":"2222","used":true}]}])"
+            u"\n"_s);
+    }
+
+    void parseReadsStandardInput()
+    {
+        const Run result = run({u"parse"_s},
+            R"({"db":{"entries":[{"type":"totp","issuer":"Acme","name":"al","info":{"secret":"JBSWY3DPEHPK3PXP","algo":"SHA512","digits":7,"period":20}}]}})");
+        QCOMPARE(result.status, 0);
+        const QJsonArray accounts = QJsonDocument::fromJson(result.out.toUtf8()).array();
+        QCOMPARE(accounts.size(), 1);
+        QCOMPARE(accounts[0].toObject().value(u"algorithm"_s).toString(), u"SHA512"_s);
+        QCOMPARE(accounts[0].toObject().value(u"digits"_s).toInt(), 7);
+    }
+
+    void parseFailures_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no links") << QByteArray("hello") << u"Bu içerikte iki adımlı doğrulama hesabı bulunamadı."_s;
+        QTest::newRow("only hotp")
+            << QByteArray("otpauth://hotp/x?secret=JBSWY3DP&counter=1")
+            << u"Sayaç tabanlı (HOTP) hesaplar desteklenmiyor. Yalnız zaman tabanlı (TOTP) kodlar eklenir."_s;
+        QTest::newRow("encrypted aegis")
+            << QByteArray(R"({"db":"c2VjcmV0"})")
+            << u"Aegis yedeği şifreli. Uygulamadan şifresiz dışa aktar ve yeniden dene; dosyayı işin bitince sil."_s;
+        QTest::newRow("invalid utf-8") << QByteArray("otpauth://totp/x?secret=JBSWY3DP \xff\xfe")
+                                       << u"Dosya okunamadı."_s;
+    }
+    void parseFailures()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QString, message);
+        const Run fromStdin = run({u"parse"_s, u"-"_s}, input);
+        QCOMPARE(fromStdin.status, 1);
+        QCOMPARE(fromStdin.out, QString());
+        QCOMPARE(fromStdin.err, message + u'\n');
+        const Run fromFile = run({u"parse"_s, writeFile(u"input.txt"_s, input)});
+        QCOMPARE(fromFile.status, 1);
+        QCOMPARE(fromFile.err, message + u'\n');
+    }
+
+    void parseMissingFile()
+    {
+        const Run result = run({u"parse"_s, m_dir.filePath(u"absent.txt"_s)});
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.err, u"Dosya okunamadı.\n"_s);
+    }
+
+    void parseImages_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("png") << u"PNG"_s;
+        QTest::newRow("jpeg") << u"JPEG"_s;
+    }
+    void parseImages()
+    {
+        QFETCH(QString, format);
+        const QString account = m_dir.filePath(u"account."_s + format.toLower());
+        QVERIFY(
+            qrImage(u"otpauth://totp/Acme:al?secret=JBSWY3DPEHPK3PXP"_s).save(account, format.toLatin1().constData()));
+        Run result = run({u"parse"_s, account});
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.status, 0);
+        const QJsonArray accounts = QJsonDocument::fromJson(result.out.toUtf8()).array();
+        QCOMPARE(accounts.size(), 1);
+        QCOMPARE(accounts[0].toObject().value(u"issuer"_s).toString(), u"Acme"_s);
+
+        const QString website = m_dir.filePath(u"site."_s + format.toLower());
+        QVERIFY(qrImage(u"https://example.com/"_s).save(website, format.toLatin1().constData()));
+        result = run({u"parse"_s, website});
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.err, u"QR kod bir 2FA hesabı içermiyor.\n"_s);
+
+        QFile file(account);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        result = run({u"parse"_s, u"-"_s}, file.readAll());
+        QCOMPARE(result.status, 0);
+    }
+
+    void storeCommands()
+    {
+        // An empty store lists nothing and matches nothing.
+        Run result = run({u"list"_s, u"--json"_s});
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.out, u"[]\n"_s);
+        result = run({u"code"_s, u"acme"_s});
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.err, u"acme için hesap bulunamadı.\n"_s);
+
+        storeAccounts({u"otpauth://totp/Zeta:zed?secret=GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ"_s,
+            u"otpauth://totp/%C3%87ay:al%C4%B1?secret=JBSWY3DPEHPK3PXP&digits=8&quillmint-codes=9999,~8888"_s,
+            u"otpauth://totp/acme:root?secret=GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ&period=60"_s});
+
+        result = run({u"list"_s, u"--json"_s});
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.out,
+            uR"([{"issuer":"acme","name":"root","algorithm":"SHA1","digits":6,"period":60},)"
+            uR"({"issuer":"Çay","name":"alı","algorithm":"SHA1","digits":8,"period":30},)"
+            uR"({"issuer":"Zeta","name":"zed","algorithm":"SHA1","digits":6,"period":30}])"
+            u"\n"_s);
+        result = run({u"list"_s});
+        QCOMPARE(result.out, u"acme\troot\nÇay\talı\nZeta\tzed\n"_s);
+
+        // The URL command's rule: case-insensitive containment, first in display order.
+        result = run({u"code"_s, u"ZE"_s, u"--at"_s, u"59"_s});
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.out, u"287082\n"_s);
+        result = run({u"code"_s, u"--at"_s, u"119"_s});
+        QCOMPARE(result.out, u"287082\n"_s); // acme, 60 s period: counter 1
+        result = run({u"code"_s, u"nobody"_s});
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.err, u"nobody için hesap bulunamadı.\n"_s);
+
+        // A backup written by export opens through parse with the same password.
+        const QString backup = m_dir.filePath(u"all.quillmint"_s);
+        result = run({u"export"_s, backup, u"--password-file"_s, u"-"_s}, "doğru parola\nignored\n");
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.status, 0);
+        QCOMPARE(QFile(backup).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        result = run({u"parse"_s, backup, u"--password-file"_s, u"-"_s}, "doğru parola");
+        QCOMPARE(result.status, 0);
+        const QJsonArray accounts = QJsonDocument::fromJson(result.out.toUtf8()).array();
+        QCOMPARE(accounts.size(), 3);
+        QCOMPARE(accounts[1].toObject().value(u"secret"_s).toString(), u"JBSWY3DPEHPK3PXP"_s);
+        QCOMPARE(accounts[1].toObject().value(u"codes"_s).toArray().size(), 2);
+        result = run({u"parse"_s, backup, u"--password-file"_s, u"-"_s}, "yanlış parola");
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.err, u"Parola yanlış ya da dosya bozuk.\n"_s);
+
+        result = run({u"export"_s, backup, u"--password-file"_s, u"-"_s}, "kısa\n");
+        QCOMPARE(result.status, 1);
+        result = run({u"export"_s, backup});
+        QCOMPARE(result.status, 2);
+    }
+
+    void damagedAccountsFileListsEmpty()
+    {
+        QVERIFY(QDir().mkpath(dataDir()));
+        QFile file(dataDir() + u"/accounts.json"_s);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"([{"id":"not a uuid"}])");
+        file.close();
+        const Run result = run({u"list"_s, u"--json"_s});
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.out, u"[]\n"_s);
+    }
+
+    void unreachableKeyringIsReported()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path="_s + m_dir.filePath(u"no-bus"_s));
+        const Run result = run({u"code"_s, u"--at"_s, u"0"_s}, {}, u"tr_TR.UTF-8"_s, env);
+        QCOMPARE(result.status, 1);
+        QVERIFY2(result.err.startsWith(u"Anahtarlığa ulaşılamadı."_s), qPrintable(result.err));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"

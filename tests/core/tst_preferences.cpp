@@ -1,0 +1,160 @@
+#include "preferences.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(Preferences)
+
+namespace {
+
+const QByteArray defaultsJson = R"({"shortcut":{"keyCode":22,"modifiers":2304},"typeDirectly":false,)"
+                                R"("clearClipboardAfter":30,"lockEnabled":false,"lockAfterMinutes":5,)"
+                                R"("showCountdown":false,"clearOnPaste":false})";
+
+const QDateTime backupTime(QDate(2024, 5, 1), QTime(12, 0, 0, 250), Qt::UTC);
+
+Preferences everythingSet()
+{
+    Preferences prefs;
+    prefs.shortcut = Shortcut {40, 768};
+    prefs.typeDirectly = true;
+    prefs.clearClipboardAfter = 0;
+    prefs.lockEnabled = true;
+    prefs.lockAfterMinutes = 60;
+    prefs.showCountdown = true;
+    prefs.clearOnPaste = true;
+    prefs.lastBackup = backupTime;
+    return prefs;
+}
+
+} // namespace
+
+class TestPreferences : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void defaults();
+    void encodes_data();
+    void encodes();
+    void decodes_data();
+    void decodes();
+    void rejects_data();
+    void rejects();
+};
+
+void TestPreferences::defaults()
+{
+    const Preferences prefs;
+    QVERIFY(prefs.shortcut == Shortcut::defaultShortcut());
+    QCOMPARE(prefs.shortcut->keyCode, 22u);
+    QCOMPARE(prefs.shortcut->modifiers, 2304u);
+    QCOMPARE(prefs.clearClipboardAfter, qint64(30));
+    QCOMPARE(prefs.lockAfterMinutes, qint64(5));
+    QVERIFY(!prefs.typeDirectly && !prefs.lockEnabled && !prefs.showCountdown && !prefs.clearOnPaste);
+    QVERIFY(!prefs.lastBackup);
+}
+
+void TestPreferences::encodes_data()
+{
+    QTest::addColumn<Preferences>("prefs");
+    QTest::addColumn<QByteArray>("json");
+
+    QTest::newRow("defaults") << Preferences() << defaultsJson;
+
+    Preferences noShortcut;
+    noShortcut.shortcut.reset();
+    QTest::newRow("no shortcut, no key")
+        << noShortcut
+        << QByteArray(R"({"typeDirectly":false,"clearClipboardAfter":30,"lockEnabled":false,"lockAfterMinutes":5,)"
+                      R"("showCountdown":false,"clearOnPaste":false})");
+
+    // 2024-05-01T12:00:00.25Z is 736257600.25 seconds after 2001-01-01.
+    QTest::newRow("everything set")
+        << everythingSet()
+        << QByteArray(R"({"shortcut":{"keyCode":40,"modifiers":768},"typeDirectly":true,"clearClipboardAfter":0,)"
+                      R"("lockEnabled":true,"lockAfterMinutes":60,"showCountdown":true,"clearOnPaste":true,)"
+                      R"("lastBackup":736257600.25})");
+}
+
+void TestPreferences::encodes()
+{
+    QFETCH(Preferences, prefs);
+    QFETCH(QByteArray, json);
+    QCOMPARE(prefs.toJson(), json);
+    const std::optional<Preferences> decoded = Preferences::fromJson(json);
+    QVERIFY(decoded);
+    // A missing shortcut is not kept: reading gives the default one.
+    Preferences expected = prefs;
+    if (!expected.shortcut)
+        expected.shortcut = Shortcut::defaultShortcut();
+    QVERIFY(*decoded == expected);
+}
+
+void TestPreferences::decodes_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<Preferences>("expected");
+
+    QTest::newRow("empty object") << QByteArray("{}") << Preferences();
+
+    Preferences fifteen;
+    fifteen.lockAfterMinutes = 15;
+    QTest::newRow("only lockAfterMinutes") << QByteArray(R"({"lockAfterMinutes":15})") << fifteen;
+
+    QTest::newRow("null shortcut means default") << QByteArray(R"({"shortcut":null})") << Preferences();
+    QTest::newRow("every member null") << QByteArray(
+        R"({"shortcut":null,"typeDirectly":null,"clearClipboardAfter":null,"lockEnabled":null,)"
+        R"("lockAfterMinutes":null,"showCountdown":null,"clearOnPaste":null,"lastBackup":null})")
+                                       << Preferences();
+
+    Preferences typed;
+    typed.typeDirectly = true;
+    QTest::newRow("unknown keys ignored")
+        << QByteArray(R"({"typeDirectly":true,"theme":"dark","future":{"nested":[1,2]}})") << typed;
+
+    QTest::newRow("members in any order")
+        << QByteArray(R"({"lastBackup":736257600.25,"clearOnPaste":true,"showCountdown":true,"lockAfterMinutes":60,)"
+                      R"("lockEnabled":true,"clearClipboardAfter":0,"typeDirectly":true,)"
+                      R"("shortcut":{"modifiers":768,"keyCode":40}})")
+        << everythingSet();
+
+    Preferences negative;
+    negative.clearClipboardAfter = -1;
+    QTest::newRow("values kept as written") << QByteArray(R"({"clearClipboardAfter":-1})") << negative;
+}
+
+void TestPreferences::decodes()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(Preferences, expected);
+    const std::optional<Preferences> prefs = Preferences::fromJson(json);
+    QVERIFY(prefs);
+    QVERIFY(*prefs == expected);
+}
+
+void TestPreferences::rejects_data()
+{
+    QTest::addColumn<QByteArray>("json");
+
+    QTest::newRow("clearClipboardAfter as string") << QByteArray(R"({"clearClipboardAfter":"30"})");
+    QTest::newRow("fractional minutes") << QByteArray(R"({"lockAfterMinutes":1.5})");
+    QTest::newRow("flag as number") << QByteArray(R"({"typeDirectly":1})");
+    QTest::newRow("flag as string") << QByteArray(R"({"lockEnabled":"true"})");
+    QTest::newRow("shortcut as string") << QByteArray(R"({"shortcut":"Ctrl+Alt+6"})");
+    QTest::newRow("shortcut without modifiers") << QByteArray(R"({"shortcut":{"keyCode":22}})");
+    QTest::newRow("lastBackup as text") << QByteArray(R"({"lastBackup":"2024-05-01T12:00:00Z"})");
+    QTest::newRow("bad member beside good ones") << QByteArray(R"({"lockAfterMinutes":15,"clearOnPaste":[]})");
+    QTest::newRow("array") << QByteArray("[]");
+    QTest::newRow("truncated") << QByteArray(R"({"lockAfterMinutes":15)");
+    QTest::newRow("empty file") << QByteArray();
+}
+
+void TestPreferences::rejects()
+{
+    QFETCH(QByteArray, json);
+    QVERIFY(!Preferences::fromJson(json));
+}
+
+QTEST_GUILESS_MAIN(TestPreferences)
+#include "tst_preferences.moc"

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "linux/libsecretstore.h"
+#include "secretstore.h"
+
+#include <QHash>
+#include <QString>
+#include <QUuid>
+
+/// The real Secret Service with a switch that makes writes fail, and a count of the writes that
+/// reached it. Each instance uses its own `service` value, so suites running side by side in one
+/// keyring never see each other's items.
+class FaultySecretStore final : public SecretStore {
+public:
+    explicit FaultySecretStore(const QString &service = uniqueService())
+        : m_service(service)
+        , m_real(service)
+    { }
+
+    static QString uniqueService()
+    {
+        return QStringLiteral("com.ferrowick.quillmint.test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    }
+
+    QString service() const { return m_service; }
+    LibSecretStore &real() { return m_real; }
+
+    /// While set, update and add answer `failed` without touching the keyring.
+    bool failWrites = false;
+    /// Writes that reached the keyring, by item name.
+    QHash<QString, int> writes;
+
+    Item read(const QString &account) override { return m_real.read(account); }
+    Status update(const QString &account, const QByteArray &data) override
+    {
+        if (failWrites)
+            return Status::failed;
+        const Status status = m_real.update(account, data);
+        if (status == Status::ok)
+            ++writes[account];
+        return status;
+    }
+    Status add(
+        const QString &account, const QByteArray &data, const QString &label, const QString &description) override
+    {
+        if (failWrites)
+            return Status::failed;
+        const Status status = m_real.add(account, data, label, description);
+        if (status == Status::ok)
+            ++writes[account];
+        return status;
+    }
+
+private:
+    QString m_service;
+    LibSecretStore m_real;
+};

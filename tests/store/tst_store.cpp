@@ -1,0 +1,684 @@
+#include "backup.h"
+#include "base32.h"
+#include "faultysecretstore.h"
+#include "json.h"
+#include "store.h"
+#include "totp.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(Preferences)
+
+namespace {
+
+const QDateTime start(QDate(2025, 6, 1), QTime(9, 30, 5), Qt::UTC);
+const QString keyringFailure = u"Anahtarlığa yazılamadı. Hesap eklenmedi."_s;
+
+ParsedAccount parsed(
+    const QString &issuer, const QString &name, const QByteArray &secret, const QList<BackupCode> &codes = {})
+{
+    ParsedAccount result;
+    result.account.issuer = issuer;
+    result.account.name = name;
+    result.account.added = start;
+    result.secret = secret;
+    result.codes = codes;
+    return result;
+}
+
+QByteArray randomKey(qsizetype length = 20)
+{
+    QByteArray key(length, Qt::Uninitialized);
+    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(key.data()), length / 4);
+    for (qsizetype i = length / 4 * 4; i < length; ++i)
+        key[i] = char(QRandomGenerator::global()->generate());
+    return key;
+}
+
+QStringList labels(const QList<Account> &accounts)
+{
+    QStringList result;
+    for (const Account &account : accounts)
+        result.append(account.label());
+    return result;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+} // namespace
+
+class TestStore : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void firstStartCreatesPrivateFolderAndWritesNothing();
+    void addStoresAndPersists();
+    void duplicates();
+    void confirmPendingToasts();
+    void keyringFailureStoresNothing();
+    void noKeyringAtAll();
+    void sortedOrder();
+    void codeFollowsTheInjectedClock();
+    void placeholderForMissingKey();
+    void toastKeepsItsOwnTime();
+    void sameToastTwiceClearedByFirstTimer();
+    void updateReplacesInPlaceAndIgnoresUnknownIds();
+    void removeRewritesWhatItTouched();
+    void damagedAccountsFileStartsEmptyAndIsReplaced();
+    void accountsFileFormat();
+    void filesArePrivate();
+    void noSecretInAnyFile();
+    void prefsChangeRule();
+    void prefsLoading_data();
+    void prefsLoading();
+    void setCodes();
+    void allParsedInDisplayOrderWithKeysOnly();
+    void exportBackup();
+    void exportBackupWriteError();
+    void firstMatch_data();
+    void firstMatch();
+    void demoModeTouchesNothing();
+    void startUpSeams();
+
+private:
+    std::unique_ptr<Store> open(Store::Options options = {});
+    QString path(const QString &name) const { return m_dir->filePath(u"Quillmint/"_s + name); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<FaultySecretStore> m_keyring;
+    QDateTime m_time;
+};
+
+void TestStore::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_keyring = std::make_unique<FaultySecretStore>();
+    m_time = start;
+}
+
+void TestStore::cleanup()
+{
+    m_keyring.reset();
+    m_dir.reset();
+}
+
+std::unique_ptr<Store> TestStore::open(Store::Options options)
+{
+    if (options.dataDir.isEmpty())
+        options.dataDir = m_dir->filePath(u"Quillmint"_s);
+    if (!options.secretStore && !options.demo)
+        options.secretStore = m_keyring.get();
+    options.clock = [this] { return m_time; };
+    return std::make_unique<Store>(std::move(options));
+}
+
+void TestStore::firstStartCreatesPrivateFolderAndWritesNothing()
+{
+    const auto store = open();
+    QVERIFY(store->keyringReachable());
+    QVERIFY(store->accounts().isEmpty());
+    QCOMPARE(store->prefs(), Preferences());
+    QCOMPARE(store->now(), start);
+    QCOMPARE(
+        QFileInfo(store->dataDir()).permissions() & 0x0777, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(QDir(store->dataDir()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(m_keyring->writes.isEmpty());
+}
+
+void TestStore::addStoresAndPersists()
+{
+    const QList<BackupCode> codes {{QUuid::createUuid(), u"1111-2222"_s, true}};
+    const ParsedAccount github = parsed(u"GitHub"_s, u"ana@example.com"_s, randomKey(), codes);
+    const ParsedAccount mail = parsed(QString(), u"mail"_s, randomKey(7));
+    {
+        const auto store = open();
+        QSignalSpy changed(store.get(), &Store::accountsChanged);
+        QCOMPARE(store->add({github, mail}), 2);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(store->accounts(), (QList<Account> {github.account, mail.account}));
+        QCOMPARE(store->secrets().value(mail.account.id), mail.secret);
+        QCOMPARE(store->backupCodes(), (QHash<QUuid, QList<BackupCode>> {{github.account.id, codes}}));
+    }
+    // A new start reads the same from the file and the keyring.
+    const auto again = open();
+    QCOMPARE(again->accounts(), (QList<Account> {github.account, mail.account}));
+    QCOMPARE(again->secrets(),
+        (QHash<QUuid, QByteArray> {{github.account.id, github.secret}, {mail.account.id, mail.secret}}));
+    QCOMPARE(again->backupCodes(), (QHash<QUuid, QList<BackupCode>> {{github.account.id, codes}}));
+}
+
+void TestStore::duplicates()
+{
+    const auto store = open();
+    const QByteArray key = randomKey();
+    QCOMPARE(store->add({parsed(u"Caf\u00e9"_s, u"me"_s, key)}), 1);
+
+    // Same issuer (canonically equivalent spelling), name and key: already stored.
+    const ParsedAccount decomposed = parsed(u"Cafe\u0301"_s, u"me"_s, key);
+    QVERIFY(store->exists(decomposed));
+    QCOMPARE(store->add({decomposed}), 0);
+    // Case counts, and so does the key.
+    QVERIFY(!store->exists(parsed(u"CAF\u00c9"_s, u"me"_s, key)));
+    QVERIFY(!store->exists(parsed(u"Caf\u00e9"_s, u"me"_s, randomKey())));
+    QCOMPARE(store->add({parsed(u"Caf\u00e9"_s, u"me"_s, randomKey())}), 1);
+
+    // Entries of one batch are checked against what was stored before, not against each other.
+    const ParsedAccount twin = parsed(u"Twin"_s, u"x"_s, key);
+    QCOMPARE(store->add({twin, twin}), 2);
+    QCOMPARE(store->accounts().size(), 4);
+}
+
+void TestStore::confirmPendingToasts()
+{
+    const auto store = open();
+    const ParsedAccount a = parsed(u"A"_s, u"a"_s, randomKey());
+    store->setPending({a, parsed(u"B"_s, u"b"_s, randomKey())});
+    store->confirmPending();
+    QVERIFY(store->pending().isEmpty());
+    QCOMPARE(store->toast(), u"2 hesap eklendi."_s);
+
+    store->setPending({a});
+    store->confirmPending();
+    QVERIFY(store->pending().isEmpty());
+    QCOMPARE(store->toast(), u"Yeni hesap yok, hepsi zaten ekli."_s);
+
+    store->confirmPending();
+    QCOMPARE(store->toast(), u"Yeni hesap yok, hepsi zaten ekli."_s);
+    QCOMPARE(store->accounts().size(), 2);
+}
+
+void TestStore::keyringFailureStoresNothing()
+{
+    const auto store = open();
+    m_keyring->failWrites = true;
+    store->setPending({parsed(u"A"_s, u"a"_s, randomKey(), {BackupCode {QUuid::createUuid(), u"abcd"_s, false}})});
+    store->confirmPending();
+    QVERIFY(store->pending().isEmpty());
+    QVERIFY(store->accounts().isEmpty());
+    QVERIFY(store->secrets().isEmpty());
+    QVERIFY(store->backupCodes().isEmpty());
+    QCOMPARE(store->toast(), keyringFailure);
+    QVERIFY(!QFile::exists(store->accountsPath()));
+}
+
+void TestStore::noKeyringAtAll()
+{
+    Store::Options options;
+    options.dataDir = m_dir->filePath(u"Quillmint"_s);
+    Store store(options); // no keyring handed in: like one that does not answer
+    QVERIFY(!store.keyringReachable());
+    QCOMPARE(store.add({parsed(u"A"_s, u"a"_s, randomKey())}), 0);
+    QCOMPARE(store.toast(), keyringFailure);
+}
+
+void TestStore::sortedOrder()
+{
+    const auto store = open();
+    ParsedAccount byName = parsed(QString(), u"Gamma"_s, randomKey());
+    QCOMPARE(store->add({parsed(u"beta"_s, u"1"_s, randomKey()), parsed(u"Alpha"_s, u"2"_s, randomKey()), byName,
+                 parsed(u"alpha"_s, u"3"_s, randomKey()), parsed(u"Delta"_s, u"4"_s, randomKey())}),
+        5);
+    const QList<Account> sorted = store->sorted();
+    QCOMPARE(labels(sorted), (QStringList {u"Alpha"_s, u"alpha"_s, u"beta"_s, u"Delta"_s, u"Gamma"_s}));
+    QCOMPARE(sorted[0].name, u"2"_s); // equal labels keep the order of addition
+    QCOMPARE(sorted[1].name, u"3"_s);
+    QCOMPARE(labels(store->accounts()).first(), u"beta"_s); // stored order is untouched
+}
+
+void TestStore::codeFollowsTheInjectedClock()
+{
+    const auto store = open();
+    const ParsedAccount a = parsed(u"A"_s, u"a"_s, randomKey());
+    QCOMPARE(store->add({a}), 1);
+    QCOMPARE(store->code(a.account), TOTP::code(a.secret, a.account, start));
+
+    QSignalSpy ticked(store.get(), &Store::nowChanged);
+    m_time = start.addSecs(30);
+    QCOMPARE(store->now(), start); // the clock is read on the tick only
+    store->tick();
+    QCOMPARE(ticked.count(), 1);
+    QCOMPARE(store->now(), m_time);
+    QCOMPARE(store->code(a.account), TOTP::code(a.secret, a.account, m_time));
+}
+
+void TestStore::placeholderForMissingKey()
+{
+    ParsedAccount a = parsed(u"A"_s, u"a"_s, randomKey());
+    a.account.digits = 8;
+    ParsedAccount b = parsed(u"B"_s, u"b"_s, randomKey());
+    {
+        const auto store = open();
+        QCOMPARE(store->add({a, b}), 2);
+    }
+    // The accounts file stays, the keyring item is someone else's now: the keys are lost.
+    m_keyring = std::make_unique<FaultySecretStore>();
+    const auto store = open();
+    QCOMPARE(store->accounts().size(), 2);
+    QCOMPARE(store->code(a.account), QString(8, QChar(0x2013)));
+    QCOMPARE(store->code(b.account), u"––––––"_s);
+    a.account.digits = -3;
+    QCOMPARE(store->code(a.account), QString());
+}
+
+void TestStore::toastKeepsItsOwnTime()
+{
+    Store::Options options;
+    options.toastDuration = std::chrono::milliseconds(600);
+    const auto store = open(options);
+    QElapsedTimer sinceB;
+    store->flash(u"A"_s);
+    QTest::qWait(300);
+    store->flash(u"B"_s);
+    sinceB.start();
+    QCOMPARE(store->toast(), u"B"_s);
+    QVERIFY(QTest::qWaitFor([&] { return !store->toast(); }, 10000));
+    // The timer of A ran out about 300 ms after B appeared and left B alone.
+    QVERIFY2(sinceB.elapsed() >= 500, QByteArray::number(sinceB.elapsed()).constData());
+}
+
+void TestStore::sameToastTwiceClearedByFirstTimer()
+{
+    Store::Options options;
+    options.toastDuration = std::chrono::milliseconds(2000);
+    const auto store = open(options);
+    QSignalSpy changed(store.get(), &Store::toastChanged);
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
+    store->flash(u"A"_s);
+    QTest::qWait(100);
+    store->flash(u"A"_s);
+    QVERIFY(QTest::qWaitFor([&] { return !store->toast(); }, 10000));
+    QVERIFY2(sinceFirst.elapsed() < 2100 + 1000, QByteArray::number(sinceFirst.elapsed()).constData());
+    QVERIFY(sinceFirst.elapsed() >= 1900);
+    QTest::qWait(300); // the second timer finds nothing of its own to clear
+    QCOMPARE(changed.count(), 3);
+}
+
+void TestStore::updateReplacesInPlaceAndIgnoresUnknownIds()
+{
+    const auto store = open();
+    const ParsedAccount a = parsed(u"A"_s, u"a"_s, randomKey());
+    const ParsedAccount b = parsed(u"B"_s, u"b"_s, randomKey());
+    QCOMPARE(store->add({a, b}), 2);
+    const QByteArray before = readFile(store->accountsPath());
+    const QDateTime modified = QFileInfo(store->accountsPath()).lastModified();
+    const int keyringWrites = m_keyring->writes.value(u"secrets"_s);
+
+    Account stranger = a.account;
+    stranger.id = QUuid::createUuid();
+    stranger.name = u"changed"_s;
+    QSignalSpy changed(store.get(), &Store::accountsChanged);
+    store->update(stranger);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(readFile(store->accountsPath()), before);
+    QCOMPARE(QFileInfo(store->accountsPath()).lastModified(), modified);
+
+    Account renamed = a.account;
+    renamed.name = u"renamed"_s;
+    store->update(renamed);
+    QCOMPARE(store->accounts(), (QList<Account> {renamed, b.account}));
+    QVERIFY(readFile(store->accountsPath()).contains("\"renamed\""));
+    QCOMPARE(store->secrets().value(a.account.id), a.secret);
+    QCOMPARE(m_keyring->writes.value(u"secrets"_s), keyringWrites);
+}
+
+void TestStore::removeRewritesWhatItTouched()
+{
+    const auto store = open();
+    const ParsedAccount withCodes
+        = parsed(u"A"_s, u"a"_s, randomKey(), {BackupCode {QUuid::createUuid(), u"abcd"_s, false}});
+    const ParsedAccount plain = parsed(u"B"_s, u"b"_s, randomKey());
+    QCOMPARE(store->add({withCodes, plain}), 2);
+    m_keyring->writes.clear();
+
+    store->remove(plain.account);
+    QCOMPARE(m_keyring->writes, (QHash<QString, int> {{u"secrets"_s, 1}}));
+    QCOMPARE(store->accounts(), QList<Account> {withCodes.account});
+
+    store->remove(withCodes.account);
+    QCOMPARE(m_keyring->writes, (QHash<QString, int> {{u"secrets"_s, 2}, {u"backup-codes"_s, 1}}));
+    QVERIFY(store->accounts().isEmpty());
+    QCOMPARE(readFile(store->accountsPath()), QByteArray("[]"));
+
+    // Keyring failures while deleting are not reported: the account goes all the same.
+    const ParsedAccount c = parsed(u"C"_s, u"c"_s, randomKey());
+    QCOMPARE(store->add({c}), 1);
+    m_keyring->failWrites = true;
+    store->remove(c.account);
+    QVERIFY(store->accounts().isEmpty());
+    QCOMPARE(readFile(store->accountsPath()), QByteArray("[]"));
+
+    const auto again = open();
+    QCOMPARE(again->accounts(), QList<Account>());
+    QVERIFY(!again->secrets().contains(plain.account.id));
+    QVERIFY(again->backupCodes().isEmpty());
+}
+
+void TestStore::damagedAccountsFileStartsEmptyAndIsReplaced()
+{
+    const ParsedAccount old = parsed(u"Old"_s, u"o"_s, randomKey());
+    {
+        const auto store = open();
+        QCOMPARE(store->add({old}), 1);
+    }
+    // One record without "period" spoils the whole file.
+    QJsonArray records = QJsonDocument::fromJson(readFile(path(u"accounts.json"_s))).array();
+    QJsonObject record = records[0].toObject();
+    record.remove(u"period"_s);
+    records.append(record);
+    const QByteArray damaged = QJsonDocument(records).toJson();
+    writeFile(path(u"accounts.json"_s), damaged);
+
+    const auto store = open();
+    QVERIFY(store->accounts().isEmpty());
+    QCOMPARE(store->secrets().value(old.account.id), old.secret); // keys remain in the keyring
+    QCOMPARE(readFile(store->accountsPath()), damaged); // left alone until the next write
+
+    const ParsedAccount fresh = parsed(u"New"_s, u"n"_s, randomKey());
+    QCOMPARE(store->add({fresh}), 1);
+    QCOMPARE(readFile(store->accountsPath()), "[" + fresh.account.toJson() + "]");
+}
+
+void TestStore::accountsFileFormat()
+{
+    const auto store = open();
+    ParsedAccount a = parsed(u"Ex\u00e4mple \"Q\""_s, u"me@x"_s, randomKey());
+    a.account.id = QUuid::fromString(u"{6f1d2c4e-8a7b-4c3d-9e5f-0a1b2c3d4e5f}"_s);
+    a.account.algorithm = OTPAlgorithm::sha256;
+    a.account.digits = 8;
+    a.account.period = 60;
+    a.account.added = QDateTime(QDate(2001, 1, 2), QTime(0, 0, 1, 500), Qt::UTC);
+    QCOMPARE(store->add({a}), 1);
+    QCOMPARE(readFile(store->accountsPath()),
+        QByteArray("[{\"id\":\"6F1D2C4E-8A7B-4C3D-9E5F-0A1B2C3D4E5F\",\"issuer\":\"Ex\xc3\xa4mple \\\"Q\\\"\","
+                   "\"name\":\"me@x\",\"algorithm\":\"SHA256\",\"digits\":8,\"period\":60,\"added\":86401.5}]"));
+}
+
+void TestStore::filesArePrivate()
+{
+    const auto store = open();
+    QCOMPARE(store->add({parsed(u"A"_s, u"a"_s, randomKey())}), 1);
+    Preferences prefs = store->prefs();
+    prefs.typeDirectly = true;
+    store->setPrefs(prefs);
+    const QFile::Permissions privateFile = QFile::ReadOwner | QFile::WriteOwner;
+    QCOMPARE(QFileInfo(store->accountsPath()).permissions() & 0x0777, privateFile);
+    QCOMPARE(QFileInfo(store->prefsPath()).permissions() & 0x0777, privateFile);
+
+    // A file that was readable by others becomes private with the next write.
+    QFile::setPermissions(store->accountsPath(), privateFile | QFile::ReadOther | QFile::ReadGroup);
+    QCOMPARE(store->add({parsed(u"B"_s, u"b"_s, randomKey())}), 1);
+    QCOMPARE(QFileInfo(store->accountsPath()).permissions() & 0x0777, privateFile);
+}
+
+void TestStore::noSecretInAnyFile()
+{
+    QList<ParsedAccount> accounts;
+    for (int i = 0; i < 8; ++i) {
+        accounts.append(parsed(u"Issuer %1"_s.arg(i), u"user%1"_s.arg(i), randomKey(10 + i * 3),
+            {BackupCode {
+                QUuid::createUuid(), u"rc-%1-%2"_s.arg(i).arg(QUuid::createUuid().toString(QUuid::Id128)), false}}));
+    }
+    {
+        const auto store = open();
+        QCOMPARE(store->add(accounts), accounts.size());
+        Preferences prefs = store->prefs();
+        prefs.lockEnabled = true;
+        store->setPrefs(prefs);
+        store->remove(accounts[0].account);
+    }
+    QByteArray everything;
+    QDirIterator it(m_dir->path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    int files = 0;
+    while (it.hasNext()) {
+        everything += readFile(it.next());
+        ++files;
+    }
+    QCOMPARE(files, 2);
+    for (const ParsedAccount &account : accounts) {
+        const QByteArray base32 = Base32::encode(account.secret).toUtf8();
+        for (const QByteArray &form : {account.secret, base32, base32.toLower(), account.secret.toHex(),
+                 account.secret.toHex().toUpper(), account.secret.toBase64(), account.codes[0].code.toUtf8()})
+            QVERIFY2(!everything.contains(form), form.constData());
+    }
+}
+
+void TestStore::prefsChangeRule()
+{
+    int registrations = 0;
+    Store::Options options;
+    options.registerHotkey = [&](Store &) { ++registrations; };
+    const auto store = open(options);
+    QCOMPARE(registrations, 1); // start-up
+    QSignalSpy shortcut(store.get(), &Store::shortcutChanged);
+
+    store->setPrefs(store->prefs());
+    QVERIFY(!QFile::exists(store->prefsPath()));
+
+    Preferences prefs = store->prefs();
+    prefs.showCountdown = true;
+    store->setPrefs(prefs);
+    QCOMPARE(Preferences::fromJson(readFile(store->prefsPath())), prefs);
+    QCOMPARE(registrations, 1);
+    QCOMPARE(shortcut.count(), 0);
+
+    prefs.shortcut = Shortcut {40, Shortcut::command | Shortcut::shift};
+    store->setPrefs(prefs);
+    QCOMPARE(registrations, 2);
+    QCOMPARE(shortcut.count(), 1);
+
+    prefs.shortcut.reset();
+    store->setPrefs(prefs);
+    QCOMPARE(registrations, 3);
+    QVERIFY(!readFile(store->prefsPath()).contains("shortcut"));
+}
+
+void TestStore::prefsLoading_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<Preferences>("expected");
+    QTest::addColumn<bool>("rewritten");
+    QTest::addColumn<int>("registrations");
+
+    Preferences fifteen;
+    fifteen.lockAfterMinutes = 15;
+    Preferences other;
+    other.shortcut = Shortcut {1, Shortcut::control};
+    other.lastBackup = QDateTime(QDate(2024, 2, 3), QTime(4, 5, 6), Qt::UTC);
+
+    QTest::newRow("no file") << QByteArray() << Preferences() << false << 1;
+    QTest::newRow("empty object") << QByteArray("{}") << Preferences() << false << 1;
+    QTest::newRow("one key") << QByteArray("{\"lockAfterMinutes\":15}") << fifteen << true << 1;
+    QTest::newRow("wrong type") << QByteArray("{\"lockAfterMinutes\":15,\"clearClipboardAfter\":\"30\"}")
+                                << Preferences() << false << 1;
+    QTest::newRow("null shortcut") << QByteArray("{\"shortcut\":null}") << Preferences() << false << 1;
+    QTest::newRow("not JSON") << QByteArray("{lock") << Preferences() << false << 1;
+    QTest::newRow("another shortcut") << other.toJson() << other << true << 2;
+}
+
+void TestStore::prefsLoading()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(Preferences, expected);
+    QFETCH(bool, rewritten);
+    QFETCH(int, registrations);
+
+    QVERIFY(QDir().mkpath(m_dir->filePath(u"Quillmint"_s)));
+    // A variant of the text that is still equal as data shows whether the file was written again.
+    const QByteArray onDisk = file.isEmpty() ? QByteArray() : " " + file;
+    if (!file.isEmpty())
+        writeFile(path(u"settings.json"_s), onDisk);
+    int registered = 0;
+    Store::Options options;
+    options.registerHotkey = [&](Store &) { ++registered; };
+    const auto store = open(options);
+    QCOMPARE(store->prefs(), expected);
+    QCOMPARE(registered, registrations);
+    if (rewritten)
+        QCOMPARE(readFile(store->prefsPath()), expected.toJson());
+    else
+        QCOMPARE(readFile(store->prefsPath()), file.isEmpty() ? QByteArray("<missing>") : onDisk);
+}
+
+void TestStore::setCodes()
+{
+    const auto store = open();
+    const ParsedAccount a = parsed(u"A"_s, u"a"_s, randomKey());
+    QCOMPARE(store->add({a}), 1);
+    const QList<BackupCode> codes {{QUuid::createUuid(), u"1234"_s, false}, {QUuid::createUuid(), u"5678"_s, true}};
+
+    store->setCodes(codes, a.account);
+    QCOMPARE(store->backupCodes().value(a.account.id), codes);
+    QCOMPARE(Vault(*m_keyring).loadCodes().value(a.account.id), codes);
+
+    m_keyring->failWrites = true;
+    store->setCodes({}, a.account);
+    QCOMPARE(store->backupCodes().value(a.account.id), codes);
+    QCOMPARE(store->toast(), u"Anahtarlığa yazılamadı."_s);
+
+    m_keyring->failWrites = false;
+    store->setCodes({}, a.account);
+    QVERIFY(!store->backupCodes().contains(a.account.id));
+    QVERIFY(Vault(*m_keyring).loadCodes().isEmpty());
+    QCOMPARE(store->healthIssues().first().kind, HealthIssue::Kind::noCodes);
+}
+
+void TestStore::allParsedInDisplayOrderWithKeysOnly()
+{
+    const ParsedAccount keyless = parsed(u"Keyless"_s, u"k"_s, randomKey());
+    {
+        const auto store = open();
+        QCOMPARE(store->add({keyless}), 1);
+    }
+    m_keyring = std::make_unique<FaultySecretStore>();
+    const auto store = open();
+    const QList<BackupCode> codes {{QUuid::createUuid(), u"abcd"_s, false}};
+    const ParsedAccount z = parsed(u"zeta"_s, u"z"_s, randomKey(), codes);
+    const ParsedAccount a = parsed(u"Alpha"_s, u"a"_s, randomKey());
+    QCOMPARE(store->add({z, a}), 2);
+    QCOMPARE(store->allParsed(), (QList<ParsedAccount> {a, z}));
+}
+
+void TestStore::exportBackup()
+{
+    const auto store = open();
+    const ParsedAccount a = parsed(u"A"_s, u"a"_s, randomKey(), {BackupCode {QUuid::createUuid(), u"abcd"_s, true}});
+    QCOMPARE(store->add({a}), 1);
+    QCOMPARE(store->suggestedBackupFileName(), u"Quillmint 2025-06-01.quillmint"_s);
+
+    m_time = start.addSecs(90); // later than `now`, which only moves on the tick
+    const QString target = m_dir->filePath(u"Quillmint 2025-06-01.quillmint"_s);
+    QCOMPARE(store->exportBackup(u"parola123"_s, target), std::nullopt);
+    QCOMPARE(store->toast(), u"Şifreli yedek kaydedildi."_s);
+    QCOMPARE(store->prefs().lastBackup, m_time);
+    QCOMPARE(Preferences::fromJson(readFile(store->prefsPath()))->lastBackup, m_time);
+    QCOMPARE(QFileInfo(target).permissions() & 0x0777, QFile::ReadOwner | QFile::WriteOwner);
+
+    const ImportResult opened = Backup::open(readFile(target), u"parola123"_s);
+    QVERIFY(opened.ok());
+    QCOMPARE(opened.accounts().size(), 1);
+    QCOMPARE(opened.accounts()[0].secret, a.secret);
+    QCOMPARE(opened.accounts()[0].codes.size(), 1);
+    QVERIFY(opened.accounts()[0].codes[0].used);
+}
+
+void TestStore::exportBackupWriteError()
+{
+    const auto store = open();
+    QCOMPARE(store->add({parsed(u"A"_s, u"a"_s, randomKey())}), 1);
+    const std::optional<QString> error = store->exportBackup(u"parola123"_s, m_dir->filePath(u"missing/x.quillmint"_s));
+    QVERIFY(error && !error->isEmpty());
+    QCOMPARE(store->toast(), *error);
+    QCOMPARE(store->prefs().lastBackup, std::nullopt);
+    QVERIFY(!QFile::exists(store->prefsPath()));
+}
+
+void TestStore::firstMatch_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("expectedName");
+
+    QTest::newRow("empty query takes the first in display order") << QString() << u"a1"_s;
+    QTest::newRow("issuer, any case") << u"GIT"_s << u"g1"_s;
+    QTest::newRow("name part") << u"WORK@"_s << u"work@corp"_s;
+    QTest::newRow("first of several in display order") << u"a"_s << u"a1"_s;
+    QTest::newRow("no match") << u"zzz"_s << QString();
+}
+
+void TestStore::firstMatch()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, expectedName);
+
+    const auto store = open();
+    QCOMPARE(store->add({parsed(u"GitLab"_s, u"g2"_s, randomKey()), parsed(u"Slack"_s, u"work@corp"_s, randomKey()),
+                 parsed(u"github"_s, u"g1"_s, randomKey()), parsed(u"Amazon"_s, u"a1"_s, randomKey())}),
+        4);
+    const std::optional<Account> match = store->firstMatch(query);
+    QCOMPARE(match ? match->name : QString(), expectedName);
+}
+
+void TestStore::demoModeTouchesNothing()
+{
+    int demoSetUps = 0;
+    int registrations = 0;
+    Store::Options options;
+    options.demo = true;
+    options.demoSetUp = [&](Store &) { ++demoSetUps; };
+    options.registerHotkey = [&](Store &) { ++registrations; };
+    const auto store = open(options);
+    QCOMPARE(demoSetUps, 1);
+    const ParsedAccount a = parsed(u"A"_s, u"a"_s, randomKey(), {BackupCode {QUuid::createUuid(), u"abcd"_s, false}});
+    QCOMPARE(store->add({a}), 1);
+    store->setCodes({}, a.account);
+    Preferences prefs;
+    prefs.shortcut.reset();
+    store->setPrefs(prefs);
+    store->remove(a.account);
+    QVERIFY(store->accounts().isEmpty());
+    QCOMPARE(registrations, 0);
+    QVERIFY(!QFileInfo::exists(m_dir->filePath(u"Quillmint"_s)));
+}
+
+void TestStore::startUpSeams()
+{
+    QStringList calls;
+    Store::Options options;
+    options.installUrlHandler = [&](Store &) { calls.append(u"url"_s); };
+    options.registerHotkey = [&](Store &) { calls.append(u"hotkey"_s); };
+    options.startLock = [&](Store &) { calls.append(u"lock"_s); };
+    const auto store = open(options);
+    // The URL handler is installed once the event loop runs, after start-up.
+    QCOMPARE(calls, (QStringList {u"hotkey"_s, u"lock"_s}));
+    QTRY_COMPARE(calls, (QStringList {u"hotkey"_s, u"lock"_s, u"url"_s}));
+}
+
+QTEST_GUILESS_MAIN(TestStore)
+#include "tst_store.moc"
