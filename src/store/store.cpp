@@ -302,6 +302,8 @@ void Store::remove(const Account &account)
 
     QByteArray key = m_secrets.take(id);
     wipeSecret(key);
+    // Codes are computed on this thread only; drop its prepared HMAC state for the removed key too.
+    TOTP::forgetKeys();
     // Keyring failures here are not reported: the account leaves the list all the same.
     if (!m_options.demo)
         (void)saveSecrets(m_secrets);

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <memory>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -59,6 +60,13 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// The POSIX mode bits, which is what other users of the machine meet.
+int mode(const QString &path)
+{
+    struct stat info { };
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -146,8 +154,7 @@ void TestStore::firstStartCreatesPrivateFolderAndWritesNothing()
     QVERIFY(store->accounts().isEmpty());
     QCOMPARE(store->prefs(), Preferences());
     QCOMPARE(store->now(), start);
-    QCOMPARE(
-        QFileInfo(store->dataDir()).permissions() & 0x0777, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(mode(store->dataDir()), 0700);
     QCOMPARE(QDir(store->dataDir()).entryList(QDir::Files | QDir::Hidden), QStringList());
     QVERIFY(m_keyring->writes.isEmpty());
 }
@@ -428,14 +435,13 @@ void TestStore::filesArePrivate()
     Preferences prefs = store->prefs();
     prefs.typeDirectly = true;
     store->setPrefs(prefs);
-    const QFile::Permissions privateFile = QFile::ReadOwner | QFile::WriteOwner;
-    QCOMPARE(QFileInfo(store->accountsPath()).permissions() & 0x0777, privateFile);
-    QCOMPARE(QFileInfo(store->prefsPath()).permissions() & 0x0777, privateFile);
+    QCOMPARE(mode(store->accountsPath()), 0600);
+    QCOMPARE(mode(store->prefsPath()), 0600);
 
     // A file that was readable by others becomes private with the next write.
-    QFile::setPermissions(store->accountsPath(), privateFile | QFile::ReadOther | QFile::ReadGroup);
+    QVERIFY(::chmod(QFile::encodeName(store->accountsPath()).constData(), 0644) == 0);
     QCOMPARE(store->add({parsed(u"B"_s, u"b"_s, randomKey())}), 1);
-    QCOMPARE(QFileInfo(store->accountsPath()).permissions() & 0x0777, privateFile);
+    QCOMPARE(mode(store->accountsPath()), 0600);
 }
 
 void TestStore::noSecretInAnyFile()
@@ -599,7 +605,7 @@ void TestStore::exportBackup()
     QCOMPARE(store->toast(), u"Şifreli yedek kaydedildi."_s);
     QCOMPARE(store->prefs().lastBackup, m_time);
     QCOMPARE(Preferences::fromJson(readFile(store->prefsPath()))->lastBackup, m_time);
-    QCOMPARE(QFileInfo(target).permissions() & 0x0777, QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(mode(target), 0600);
 
     const ImportResult opened = Backup::open(readFile(target), u"parola123"_s);
     QVERIFY(opened.ok());
