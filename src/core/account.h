@@ -12,8 +12,8 @@
 /// HMAC hash of an account; the raw values are what files and links carry.
 enum class OTPAlgorithm { sha1, sha256, sha512 };
 
-inline constexpr std::array<OTPAlgorithm, 3> allOTPAlgorithms { OTPAlgorithm::sha1, OTPAlgorithm::sha256,
-                                                                OTPAlgorithm::sha512 };
+inline constexpr std::array<OTPAlgorithm, 3> allOTPAlgorithms {
+    OTPAlgorithm::sha1, OTPAlgorithm::sha256, OTPAlgorithm::sha512};
 
 /// "SHA1", "SHA256" or "SHA512".
 QString rawValue(OTPAlgorithm algorithm);

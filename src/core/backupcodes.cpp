@@ -1,7 +1,8 @@
 #include "backupcodes.h"
 
+#include "text.h"
+
 #include <QSet>
-#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -13,15 +14,6 @@ bool isSeparator(QChar c)
 bool isTrimmed(QChar c)
 {
     return c.isPunct() && c != u'-';
-}
-
-qsizetype perceivedLength(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
 }
 
 } // namespace
@@ -49,7 +41,7 @@ QList<BackupCode> addPasted(const QList<BackupCode> &list, const QString &text)
         const QString piece = text.mid(first, last - first);
         start = end + 1;
 
-        if (perceivedLength(piece) < minimumLength)
+        if (Text::perceivedLength(piece) < minimumLength)
             continue;
         const QString canonical = piece.normalized(QString::NormalizationForm_C);
         if (known.contains(canonical))

@@ -2,7 +2,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-
 #include <QVariant>
 
 #include <cmath>
@@ -12,15 +11,24 @@ namespace Json {
 QByteArray value(const QJsonValue &value)
 {
     // Qt only serialises whole documents; wrap the value in an array and drop the brackets.
-    QByteArray text = QJsonDocument(QJsonArray { value }).toJson(QJsonDocument::Compact);
+    QByteArray text = QJsonDocument(QJsonArray {value}).toJson(QJsonDocument::Compact);
     return text.mid(1, text.size() - 2);
 }
 
-QByteArray string(const QString &text) { return value(QJsonValue(text)); }
+QByteArray string(const QString &text)
+{
+    return value(QJsonValue(text));
+}
 
-QByteArray integer(qint64 number) { return QByteArray::number(number); }
+QByteArray integer(qint64 number)
+{
+    return QByteArray::number(number);
+}
 
-QByteArray boolean(bool flag) { return flag ? QByteArrayLiteral("true") : QByteArrayLiteral("false"); }
+QByteArray boolean(bool flag)
+{
+    return flag ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+}
 
 QByteArray object(std::initializer_list<std::pair<QLatin1StringView, QByteArray>> members)
 {
@@ -64,7 +72,10 @@ QByteArray array(const QList<QByteArray> &elements)
     return out;
 }
 
-QString uuidText(const QUuid &id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
+QString uuidText(const QUuid &id)
+{
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
 
 std::optional<QUuid> uuidFromText(const QString &text)
 {
@@ -82,7 +93,10 @@ static const QDateTime &referenceDate()
     return date;
 }
 
-double referenceSeconds(const QDateTime &time) { return referenceDate().msecsTo(time) / 1000.0; }
+double referenceSeconds(const QDateTime &time)
+{
+    return referenceDate().msecsTo(time) / 1000.0;
+}
 
 QDateTime fromReferenceSeconds(double seconds)
 {

@@ -2,6 +2,7 @@
 
 #include "importer.h"
 #include "json.h"
+#include "text.h"
 
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>
@@ -13,7 +14,6 @@
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <memory>
@@ -161,22 +161,6 @@ std::optional<QByteArray> fromBase64(const QJsonValue &value)
     return std::move(decoded.decoded);
 }
 
-// Two spellings of one accented letter (precomposed or combining) read the same to the user.
-bool sameText(const QString &first, const QString &second)
-{
-    return first == second
-        || first.normalized(QString::NormalizationForm_C) == second.normalized(QString::NormalizationForm_C);
-}
-
-qsizetype perceivedLength(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
-}
-
 } // namespace
 
 namespace Backup {
@@ -284,14 +268,15 @@ ImportResult open(const QByteArray &bytes, const QString &password)
 
 bool PasswordForm::canSave() const
 {
-    return perceivedLength(password) >= minimumPasswordLength && sameText(password, repeat) && accountCount > 0;
+    return Text::perceivedLength(password) >= minimumPasswordLength && Text::canonicallyEqual(password, repeat)
+        && accountCount > 0;
 }
 
 PasswordForm::Hint PasswordForm::hint() const
 {
-    if (!password.isEmpty() && perceivedLength(password) < minimumPasswordLength)
+    if (!password.isEmpty() && Text::perceivedLength(password) < minimumPasswordLength)
         return Hint::tooShort;
-    if (!repeat.isEmpty() && !sameText(password, repeat))
+    if (!repeat.isEmpty() && !Text::canonicallyEqual(password, repeat))
         return Hint::mismatch;
     return Hint::none;
 }

@@ -12,11 +12,11 @@ struct ImportError {
     Kind kind;
     QString appName; // only for `encrypted`: "2FAS" or "Aegis"
 
-    static ImportError encrypted(const QString &app) { return { Kind::encrypted, app }; }
-    static ImportError nothingFound() { return { Kind::nothingFound, {} }; }
-    static ImportError hotp() { return { Kind::hotp, {} }; }
-    static ImportError wrongPassword() { return { Kind::wrongPassword, {} }; }
-    static ImportError badFile() { return { Kind::badFile, {} }; }
+    static ImportError encrypted(const QString &app) { return {Kind::encrypted, app}; }
+    static ImportError nothingFound() { return {Kind::nothingFound, {}}; }
+    static ImportError hotp() { return {Kind::hotp, {}}; }
+    static ImportError wrongPassword() { return {Kind::wrongPassword, {}}; }
+    static ImportError badFile() { return {Kind::badFile, {}}; }
 
     QString message() const;
 
@@ -28,12 +28,10 @@ class ImportResult {
 public:
     ImportResult(QList<ParsedAccount> accounts)
         : m_accounts(std::move(accounts))
-    {
-    }
+    { }
     ImportResult(ImportError error)
         : m_error(std::move(error))
-    {
-    }
+    { }
 
     bool ok() const { return !m_error.has_value(); }
     const QList<ParsedAccount> &accounts() const { return m_accounts; }

@@ -2,6 +2,7 @@
 
 #include "backup.h"
 #include "json.h"
+#include "text.h"
 #include "totp.h"
 
 #include <QCollator>
@@ -38,11 +39,6 @@ bool writeAtomically(const QString &path, const QByteArray &bytes, QString *erro
     if (!done && error)
         *error = file.errorString();
     return done;
-}
-
-bool sameText(const QString &a, const QString &b)
-{
-    return a == b || a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
 }
 
 } // namespace
@@ -236,7 +232,8 @@ bool Store::exists(const ParsedAccount &parsed) const
         const auto key = m_secrets.constFind(account.id);
         if (key == m_secrets.constEnd() || *key != parsed.secret)
             continue;
-        if (sameText(account.issuer, parsed.account.issuer) && sameText(account.name, parsed.account.name))
+        if (Text::canonicallyEqual(account.issuer, parsed.account.issuer)
+            && Text::canonicallyEqual(account.name, parsed.account.name))
             return true;
     }
     return false;
