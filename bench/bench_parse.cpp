@@ -43,9 +43,10 @@ const QString &linkText()
     return text;
 }
 
-void parseAegis(benchmark::State &state)
+// Importer::parse of one of the generated inputs.
+void parse(benchmark::State &state, const QString &(*input)())
 {
-    const QString &text = aegisExport();
+    const QString &text = input();
     for (auto _ : state) {
         const ImportResult result = Importer::parse(text);
         if (!result.ok() || result.accounts().size() != accountCount)
@@ -66,18 +67,6 @@ void baselineJsonDocument(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * accountCount);
 }
 
-void parseLinks(benchmark::State &state)
-{
-    const QString &text = linkText();
-    for (auto _ : state) {
-        const ImportResult result = Importer::parse(text);
-        if (!result.ok() || result.accounts().size() != accountCount)
-            state.SkipWithError("unexpected result");
-        benchmark::DoNotOptimize(result);
-    }
-    state.SetItemsProcessed(state.iterations() * accountCount);
-}
-
 void baselineLinkScan(benchmark::State &state)
 {
     const QString &text = linkText();
@@ -94,9 +83,9 @@ void baselineLinkScan(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(parseAegis)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(parse, aegis, aegisExport)->Unit(benchmark::kMillisecond);
 BENCHMARK(baselineJsonDocument)->Unit(benchmark::kMillisecond);
-BENCHMARK(parseLinks)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(parse, links, linkText)->Unit(benchmark::kMillisecond);
 BENCHMARK(baselineLinkScan)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -81,8 +81,9 @@ void keyringReadBaseline(benchmark::State &state)
 }
 BENCHMARK(keyringReadBaseline)->Unit(benchmark::kMillisecond);
 
-// 1,000 accounts in one import.
-void addBatch(benchmark::State &state)
+// 1,000 accounts in one import, or added one at a time (every addition rewrites the whole secrets
+// item and the file).
+void add(benchmark::State &state, bool oneByOne)
 {
     const QList<ParsedAccount> accounts = makeAccounts(accountCount);
     for (auto _ : state) {
@@ -91,26 +92,16 @@ void addBatch(benchmark::State &state)
         LibSecretStore keyring(uniqueService());
         Store store(options(dir, keyring));
         state.ResumeTiming();
-        benchmark::DoNotOptimize(store.add(accounts));
-    }
-}
-BENCHMARK(addBatch)->Unit(benchmark::kMillisecond);
-
-// 1,000 accounts added one at a time: every addition rewrites the whole secrets item and file.
-void addOneByOne(benchmark::State &state)
-{
-    const QList<ParsedAccount> accounts = makeAccounts(accountCount);
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        LibSecretStore keyring(uniqueService());
-        Store store(options(dir, keyring));
-        state.ResumeTiming();
+        if (!oneByOne) {
+            benchmark::DoNotOptimize(store.add(accounts));
+            continue;
+        }
         for (const ParsedAccount &account : accounts)
             benchmark::DoNotOptimize(store.add({account}));
     }
 }
-BENCHMARK(addOneByOne)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(add, batch, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(add, oneByOne, true)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 
