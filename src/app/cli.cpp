@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QImage>
 #include <QLocale>
-#include <QStringDecoder>
 #include <QTranslator>
 
 #include <cmath>
@@ -91,16 +90,6 @@ int runTotp(Io &io, Arguments args)
     return exitOk;
 }
 
-/// Text of standard input or a file that is not an own backup: UTF-8 only.
-ImportResult parseText(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder(bytes);
-    if (decoder.hasError())
-        return ImportError::badFile();
-    return Importer::parse(text);
-}
-
 int runParse(Io &io, Arguments args)
 {
     QString passwordFile;
@@ -132,7 +121,7 @@ int runParse(Io &io, Arguments args)
         if (const QImage image = QImage::fromData(bytes); !image.isNull())
             payloads = QRScanner::read(image);
         else
-            result = parseText(bytes);
+            result = Importer::parseUtf8(bytes);
     } else if (!ownBackup) {
         payloads = QRScanner::readFile(path);
     }

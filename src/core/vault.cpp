@@ -11,12 +11,11 @@
 
 namespace {
 
-// Members sorted by id so that equal collections give equal item data.
+// Members in a fixed order so that equal collections give equal item data.
 template <typename Value> QList<QUuid> sortedIds(const QHash<QUuid, Value> &hash)
 {
     QList<QUuid> ids = hash.keys();
-    std::sort(
-        ids.begin(), ids.end(), [](const QUuid &a, const QUuid &b) { return Json::uuidText(a) < Json::uuidText(b); });
+    std::sort(ids.begin(), ids.end());
     return ids;
 }
 

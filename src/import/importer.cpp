@@ -182,7 +182,11 @@ ImportResult loadFile(const QString &path, const QString &password)
 
     if (isOwnBackup(path))
         return Backup::open(bytes, password);
+    return parseUtf8(bytes);
+}
 
+ImportResult parseUtf8(const QByteArray &bytes)
+{
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError())

@@ -29,6 +29,8 @@ std::optional<ImportResult> parseJSON(const QJsonObject &object);
 /// Every account in a set of QR payloads, in order; payloads that hold none are skipped silently.
 QList<ParsedAccount> fromPayloads(const QStringList &payloads);
 
+/// Text from a file or standard input: strict UTF-8 (badFile otherwise), then `parse`.
+[[nodiscard]] ImportResult parseUtf8(const QByteArray &bytes);
 /// The file loader: own backups (extension .quillmint, any case) are opened with `password`;
 /// other files must be UTF-8 text and go through `parse`.
 [[nodiscard]] ImportResult loadFile(const QString &path, const QString &password);
