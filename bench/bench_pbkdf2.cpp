@@ -3,7 +3,7 @@
 //
 //   bench_pbkdf2 --benchmark_enable_random_interleaving=true
 
-#include "backup.h"
+#include "import/backup.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>

@@ -1,7 +1,7 @@
 // Store start-up and adding with 1,000 accounts against the real keyring. Run inside
 // scripts/session, which provides an unlocked gnome-keyring.
-#include "linux/libsecretstore.h"
-#include "store.h"
+#include "store/store.h"
+#include "system/linux/libsecretstore.h"
 
 #include <benchmark/benchmark.h>
 

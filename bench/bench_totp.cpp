@@ -1,5 +1,5 @@
 // TOTP.code against liboath and a plain one-shot OpenSSL HMAC, for each hash.
-#include "totp.h"
+#include "core/totp.h"
 
 #include <benchmark/benchmark.h>
 #include <liboath/oath.h>

@@ -1,5 +1,5 @@
 // Base32::decode on arbitrary text; whatever decodes must survive encode → decode unchanged.
-#include "base32.h"
+#include "core/base32.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 // Raw bytes into the protobuf reader, and the same bytes as the Base64 payload of a transfer link.
-#include "importer.h"
-#include "proto.h"
+#include "import/importer.h"
+#include "import/proto.h"
 
 #include <QUrl>
 

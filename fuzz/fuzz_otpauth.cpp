@@ -1,5 +1,5 @@
 // Bytes as UTF-8 text into the link reader; an accepted link must survive being written and read again.
-#include "importer.h"
+#include "import/importer.h"
 
 #include <cstddef>
 #include <cstdint>

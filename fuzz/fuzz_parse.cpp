@@ -1,5 +1,5 @@
 // UTF-8 text into the import entry point: JSON exports, links and transfer payloads alike.
-#include "importer.h"
+#include "import/importer.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,11 @@
-#include "cli.h"
+#include "app/cli.h"
 
-#include "base32.h"
-#include "clicommon.h"
-#include "importer.h"
-#include "qrscanner.h"
-#include "totp.h"
+#include "app/clicommon.h"
+#include "core/base32.h"
+#include "core/totp.h"
+#include "core/wipe.h"
+#include "import/importer.h"
+#include "import/qrscanner.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -133,7 +134,7 @@ int runParse(Io &io, Arguments args)
     }
     if (!result)
         result = Importer::loadFile(path, password);
-    wipe(password);
+    wipeSecret(password);
 
     if (!result->ok())
         return io.failure(result->error().message());

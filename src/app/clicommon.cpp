@@ -1,7 +1,8 @@
-#include "clicommon.h"
+#include "app/clicommon.h"
 
-#include "base32.h"
-#include "json.h"
+#include "core/base32.h"
+#include "core/json.h"
+#include "core/wipe.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -43,7 +44,7 @@ std::optional<QString> Io::readPassword(const QString &file)
     }
     const qsizetype end = bytes.indexOf('\n');
     QString password = QString::fromUtf8(end < 0 ? bytes : bytes.left(end));
-    bytes.fill('\0');
+    wipeSecret(bytes);
     return password;
 }
 
@@ -122,12 +123,6 @@ std::optional<double> parseUnixTime(const QString &text)
     if (!ok || !std::isfinite(seconds))
         return std::nullopt;
     return seconds;
-}
-
-void wipe(QString &text)
-{
-    text.fill(QChar(0));
-    text.clear();
 }
 
 QByteArray accountsJson(const QList<ParsedAccount> &accounts, JsonDetail detail)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parsedaccount.h"
+#include "core/parsedaccount.h"
 
 #include <QByteArray>
 #include <QList>
@@ -61,8 +61,6 @@ private:
 double currentUnixSeconds();
 /// Seconds since 1970, possibly with a fraction; nothing for anything else.
 std::optional<double> parseUnixTime(const QString &text);
-/// Overwrites a password's characters before it is released.
-void wipe(QString &text);
 
 enum class JsonDetail { withSecrets, recordsOnly };
 /// The array that `parse` (withSecrets) and `list --json` (recordsOnly) print, in list order.

@@ -1,10 +1,10 @@
 // The commands that open the account store. A store opened here never registers hot keys or URL
 // handlers: it passes none of the start-up seams.
 
-#include "backup.h"
-#include "clicommon.h"
-#include "secretstores.h"
-#include "store.h"
+#include "app/clicommon.h"
+#include "import/backup.h"
+#include "store/store.h"
+#include "system/secretstores.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -102,7 +102,7 @@ int runExport(Io &io, Arguments &args)
 
     OpenStore open;
     const auto finish = [&](int status) {
-        wipe(*password);
+        wipeSecret(*password);
         return status;
     };
     if (!open.store->keyringReachable())

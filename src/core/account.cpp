@@ -1,6 +1,6 @@
-#include "account.h"
+#include "core/account.h"
 
-#include "json.h"
+#include "core/json.h"
 
 #include <QJsonObject>
 #include <QStringList>

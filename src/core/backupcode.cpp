@@ -1,6 +1,6 @@
-#include "backupcode.h"
+#include "core/backupcode.h"
 
-#include "json.h"
+#include "core/json.h"
 
 #include <QJsonObject>
 

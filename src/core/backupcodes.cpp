@@ -1,6 +1,6 @@
-#include "backupcodes.h"
+#include "core/backupcodes.h"
 
-#include "text.h"
+#include "core/text.h"
 
 #include <QSet>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backupcode.h"
+#include "core/backupcode.h"
 
 #include <QList>
 #include <QString>

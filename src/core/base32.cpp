@@ -1,4 +1,4 @@
-#include "base32.h"
+#include "core/base32.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "account.h"
-#include "backupcode.h"
-#include "preferences.h"
+#include "core/account.h"
+#include "core/backupcode.h"
+#include "core/preferences.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "account.h"
-#include "backupcode.h"
+#include "core/account.h"
+#include "core/backupcode.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "preferences.h"
+#include "core/preferences.h"
 
-#include "json.h"
+#include "core/json.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

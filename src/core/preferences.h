@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shortcut.h"
+#include "core/shortcut.h"
 
 #include <QByteArray>
 #include <QDateTime>

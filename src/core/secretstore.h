@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/wipe.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -28,26 +30,3 @@ public:
     virtual Status add(const QString &account, const QByteArray &data, const QString &label, const QString &description)
         = 0;
 };
-
-/// Overwrites a buffer that held secret data before it is released. A buffer still shared with
-/// another copy is left alone: writing would detach and wipe only a fresh copy.
-inline void wipeSecret(QByteArray &bytes)
-{
-    if (!bytes.isEmpty() && bytes.isDetached()) {
-        volatile char *data = bytes.data();
-        for (qsizetype i = 0; i < bytes.size(); ++i)
-            data[i] = 0;
-    }
-    bytes.clear();
-}
-
-/// The same for text such as a Base32 key.
-inline void wipeSecret(QString &text)
-{
-    if (!text.isEmpty() && text.isDetached()) {
-        volatile char16_t *data = reinterpret_cast<char16_t *>(text.data());
-        for (qsizetype i = 0; i < text.size(); ++i)
-            data[i] = 0;
-    }
-    text.clear();
-}

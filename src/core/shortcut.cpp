@@ -1,6 +1,6 @@
-#include "shortcut.h"
+#include "core/shortcut.h"
 
-#include "json.h"
+#include "core/json.h"
 
 #include <QJsonObject>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "totp.h"
+#include "core/totp.h"
 
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>

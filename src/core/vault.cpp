@@ -1,7 +1,7 @@
-#include "vault.h"
+#include "core/vault.h"
 
-#include "base32.h"
-#include "json.h"
+#include "core/base32.h"
+#include "core/json.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

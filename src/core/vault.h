@@ -1,7 +1,7 @@
 #pragma once
 
-#include "backupcode.h"
-#include "secretstore.h"
+#include "core/backupcode.h"
+#include "core/secretstore.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,8 +1,9 @@
-#include "backup.h"
+#include "import/backup.h"
 
-#include "importer.h"
-#include "json.h"
-#include "text.h"
+#include "core/json.h"
+#include "core/text.h"
+#include "core/wipe.h"
+#include "import/importer.h"
 
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>
@@ -40,28 +41,13 @@ struct KdfContextFree {
     void operator()(EVP_KDF_CTX *context) const { EVP_KDF_CTX_free(context); }
 };
 
-/// Overwrites a buffer this code owns before it is freed, so no secret lingers on the heap.
-void wipe(QByteArray &bytes)
-{
-    if (!bytes.isEmpty())
-        OPENSSL_cleanse(bytes.data(), size_t(bytes.size()));
-    bytes.clear();
-}
-
-void wipe(QString &text)
-{
-    if (!text.isEmpty())
-        OPENSSL_cleanse(text.data(), size_t(text.size()) * sizeof(QChar));
-    text.clear();
-}
-
 /// Holds a derived key and wipes it on every way out of a scope.
 class KeyGuard {
 public:
     explicit KeyGuard(QByteArray key)
         : m_key(std::move(key))
     { }
-    ~KeyGuard() { wipe(m_key); }
+    ~KeyGuard() { wipeSecret(m_key); }
     KeyGuard(const KeyGuard &) = delete;
     KeyGuard &operator=(const KeyGuard &) = delete;
 
@@ -130,7 +116,7 @@ std::optional<QByteArray> decrypt(const KeyGuard &key, const QByteArray &box)
         const int piece = int(std::min(chunk, cipherLength - done));
         int produced = 0;
         if (EVP_DecryptUpdate(context.get(), out + written, &produced, in + nonceLength + done, piece) != 1) {
-            wipe(plaintext);
+            wipeSecret(plaintext);
             return std::nullopt;
         }
         done += piece;
@@ -139,7 +125,7 @@ std::optional<QByteArray> decrypt(const KeyGuard &key, const QByteArray &box)
     int produced = 0;
     if (EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, int(tagLength), tag.data()) != 1
         || EVP_DecryptFinal_ex(context.get(), out + written, &produced) != 1) {
-        wipe(plaintext);
+        wipeSecret(plaintext);
         return std::nullopt;
     }
     return plaintext;
@@ -188,9 +174,9 @@ QByteArray deriveKey(const QString &password, const QByteArray &salt)
     const bool derived = context
         && EVP_KDF_derive(context.get(), reinterpret_cast<unsigned char *>(key.data()), size_t(key.size()), parameters)
             == 1;
-    wipe(secret);
+    wipeSecret(secret);
     if (!derived) {
-        wipe(key);
+        wipeSecret(key);
         return {};
     }
     return key;
@@ -204,7 +190,7 @@ std::optional<QByteArray> seal(const QList<ParsedAccount> &accounts, const QStri
     for (const ParsedAccount &parsed : accounts) {
         QString link = Importer::link(parsed.account, parsed.secret, parsed.codes);
         links.append(link.toUtf8());
-        wipe(link);
+        wipeSecret(link);
         total += links.last().size() + 1;
     }
     // Reserved up front so appending never leaves a freed, unwiped copy behind.
@@ -214,17 +200,17 @@ std::optional<QByteArray> seal(const QList<ParsedAccount> &accounts, const QStri
         if (i > 0)
             plaintext.append('\n');
         plaintext.append(links[i]);
-        wipe(links[i]);
+        wipeSecret(links[i]);
     }
 
     QByteArray salt(saltLength, Qt::Uninitialized);
     if (RAND_bytes(reinterpret_cast<unsigned char *>(salt.data()), int(saltLength)) != 1) {
-        wipe(plaintext);
+        wipeSecret(plaintext);
         return std::nullopt;
     }
     const KeyGuard key(deriveKey(password, salt));
     const std::optional<QByteArray> box = key.valid() ? encrypt(key, plaintext) : std::nullopt;
-    wipe(plaintext);
+    wipeSecret(plaintext);
     if (!box)
         return std::nullopt;
 
@@ -260,9 +246,9 @@ ImportResult open(const QByteArray &bytes, const QString &password)
     if (!plaintext)
         return ImportError::wrongPassword();
     QString text = QString::fromUtf8(*plaintext);
-    wipe(*plaintext);
+    wipeSecret(*plaintext);
     ImportResult result = Importer::parse(text);
-    wipe(text);
+    wipeSecret(text);
     return result;
 }
 

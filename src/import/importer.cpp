@@ -1,9 +1,9 @@
-#include "importer.h"
+#include "import/importer.h"
 
-#include "backup.h"
-#include "base32.h"
-#include "importer_p.h"
-#include "json.h"
+#include "core/base32.h"
+#include "core/json.h"
+#include "import/backup.h"
+#include "import/importer_p.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "importerror.h"
-#include "parsedaccount.h"
+#include "core/parsedaccount.h"
+#include "import/importerror.h"
 
 #include <QByteArrayView>
 #include <QJsonObject>

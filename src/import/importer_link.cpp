@@ -1,6 +1,6 @@
-#include "base32.h"
-#include "importer.h"
-#include "importer_p.h"
+#include "core/base32.h"
+#include "import/importer.h"
+#include "import/importer_p.h"
 
 #include <QHash>
 #include <QRegularExpression>

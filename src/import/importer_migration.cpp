@@ -1,6 +1,6 @@
-#include "importer.h"
-#include "importer_p.h"
-#include "proto.h"
+#include "import/importer.h"
+#include "import/importer_p.h"
+#include "import/proto.h"
 
 #include <QUrl>
 #include <QUrlQuery>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account.h"
+#include "core/account.h"
 
 #include <QString>
 #include <QStringView>

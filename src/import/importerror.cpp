@@ -1,4 +1,4 @@
-#include "importerror.h"
+#include "import/importerror.h"
 
 #include <QCoreApplication>
 

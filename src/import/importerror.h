@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parsedaccount.h"
+#include "core/parsedaccount.h"
 
 #include <QList>
 #include <QString>

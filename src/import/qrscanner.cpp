@@ -1,4 +1,4 @@
-#include "qrscanner.h"
+#include "import/qrscanner.h"
 
 // Opt in to the UTF-8 text() of zxing-cpp's next release instead of the deprecated wide string.
 #define ZX_USE_UTF8

@@ -1,9 +1,9 @@
-#include "store.h"
+#include "store/store.h"
 
-#include "backup.h"
-#include "json.h"
-#include "text.h"
-#include "totp.h"
+#include "core/json.h"
+#include "core/text.h"
+#include "core/totp.h"
+#include "import/backup.h"
 
 #include <QCollator>
 #include <QCoreApplication>

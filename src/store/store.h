@@ -1,12 +1,12 @@
 #pragma once
 
-#include "account.h"
-#include "backupcode.h"
-#include "health.h"
-#include "parsedaccount.h"
-#include "preferences.h"
-#include "secretstore.h"
-#include "vault.h"
+#include "core/account.h"
+#include "core/backupcode.h"
+#include "core/health.h"
+#include "core/parsedaccount.h"
+#include "core/preferences.h"
+#include "core/secretstore.h"
+#include "core/vault.h"
 
 #include <QByteArray>
 #include <QDateTime>

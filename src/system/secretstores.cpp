@@ -1,6 +1,6 @@
-#include "secretstores.h"
+#include "system/secretstores.h"
 
-#include "linux/libsecretstore.h"
+#include "system/linux/libsecretstore.h"
 
 std::unique_ptr<SecretStore> makeSystemSecretStore()
 {

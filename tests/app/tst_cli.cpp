@@ -1,8 +1,8 @@
 // The command line as scripts see it: exit statuses, exact output, messages in the system language.
 
-#include "importer.h"
-#include "secretstores.h"
-#include "store.h"
+#include "import/importer.h"
+#include "store/store.h"
+#include "system/secretstores.h"
 
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>

@@ -1,4 +1,4 @@
-#include "account.h"
+#include "core/account.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

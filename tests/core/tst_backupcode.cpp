@@ -1,4 +1,4 @@
-#include "backupcode.h"
+#include "core/backupcode.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "backupcodes.h"
+#include "core/backupcodes.h"
 
 #include <QTest>
 

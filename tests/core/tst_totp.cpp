@@ -1,4 +1,4 @@
-#include "totp.h"
+#include "core/totp.h"
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>

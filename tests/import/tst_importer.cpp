@@ -1,5 +1,5 @@
-#include "backup.h"
-#include "importer.h"
+#include "import/backup.h"
+#include "import/importer.h"
 #include "protowriter.h"
 
 #include <QDir>

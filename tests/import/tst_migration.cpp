@@ -1,5 +1,5 @@
-#include "importer.h"
-#include "proto.h"
+#include "import/importer.h"
+#include "import/proto.h"
 #include "protowriter.h"
 
 #include <QTest>

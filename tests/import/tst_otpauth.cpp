@@ -1,5 +1,5 @@
-#include "base32.h"
-#include "importer.h"
+#include "core/base32.h"
+#include "import/importer.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "proto.h"
+#include "import/proto.h"
 #include "protowriter.h"
 
 #include <QTest>

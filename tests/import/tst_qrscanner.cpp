@@ -1,4 +1,4 @@
-#include "qrscanner.h"
+#include "import/qrscanner.h"
 
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>

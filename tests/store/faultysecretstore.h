@@ -1,7 +1,7 @@
 #pragma once
 
-#include "linux/libsecretstore.h"
-#include "secretstore.h"
+#include "core/secretstore.h"
+#include "system/linux/libsecretstore.h"
 
 #include <QHash>
 #include <QString>

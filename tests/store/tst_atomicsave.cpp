@@ -1,5 +1,5 @@
-#include "json.h"
-#include "store.h"
+#include "core/json.h"
+#include "store/store.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include "health.h"
+#include "core/health.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
-#include "backup.h"
-#include "base32.h"
+#include "core/base32.h"
+#include "core/json.h"
+#include "core/totp.h"
 #include "faultysecretstore.h"
-#include "json.h"
-#include "store.h"
-#include "totp.h"
+#include "import/backup.h"
+#include "store/store.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -1,7 +1,7 @@
+#include "core/json.h"
+#include "core/vault.h"
 #include "faultysecretstore.h"
-#include "json.h"
-#include "linux/libsecretstore.h"
-#include "vault.h"
+#include "system/linux/libsecretstore.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "libsecretstore.h"
+#include "system/linux/libsecretstore.h"
 
 #include <libsecret/secret.h>
 
@@ -144,7 +144,7 @@ struct Connection {
     SecretStore::Status status = SecretStore::Status::unavailable;
 };
 
-Connection connect(GCancellable *cancellable)
+Connection openService(GCancellable *cancellable)
 {
     if (!LibSecretStore::sessionBusConfigured())
         return {};
@@ -163,7 +163,7 @@ struct Search {
 
 Search search(const QByteArray &serviceName, const QString &account, bool loadSecrets, GCancellable *cancellable)
 {
-    const Connection connection = connect(cancellable);
+    const Connection connection = openService(cancellable);
     if (!connection.service)
         return {nullptr, connection.status};
     const HashTablePtr query = attributes(serviceName, account);
@@ -255,7 +255,7 @@ SecretStore::Status LibSecretStore::add(
     const QString &account, const QByteArray &data, const QString &label, const QString &description)
 {
     const Deadline deadline(m_timeout);
-    const Connection connection = connect(deadline.cancellable());
+    const Connection connection = openService(deadline.cancellable());
     if (!connection.service)
         return connection.status;
     const HashTablePtr itemAttributes = attributes(m_service, account, description);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "secretstore.h"
+#include "core/secretstore.h"
 
 #include <QByteArray>
 #include <QString>
