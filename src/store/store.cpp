@@ -261,6 +261,7 @@ Store::AddResult Store::addAccounts(const QList<ParsedAccount> &accounts)
     bool codesSet = false;
     for (const ParsedAccount &parsed : std::as_const(kept)) {
         m_accounts.append(parsed.account);
+        Q_EMIT accountAdded(parsed.account.id);
         if (!parsed.codes.isEmpty()) {
             m_backupCodes.insert(parsed.account.id, parsed.codes);
             codesSet = true;
@@ -289,13 +290,16 @@ void Store::update(const Account &account)
         return;
     *it = account;
     saveAccounts();
+    Q_EMIT accountChanged(account.id);
     Q_EMIT accountsChanged();
 }
 
 void Store::remove(const Account &account)
 {
     const QUuid id = account.id;
-    m_accounts.removeIf([&](const Account &a) { return a.id == id; });
+    const bool listed = m_accounts.removeIf([&](const Account &a) { return a.id == id; }) > 0;
+    if (listed)
+        Q_EMIT accountRemoved(id);
 
     QByteArray key = m_secrets.take(id);
     wipeSecret(key);
@@ -382,6 +386,29 @@ std::optional<QString> Store::exportBackup(const QString &password, const QStrin
 QString Store::suggestedBackupFileName() const
 {
     return u"Quillmint "_s + currentTime().toUTC().date().toString(Qt::ISODate) + u".quillmint"_s;
+}
+
+void Store::setSheet(std::optional<MainSheet> sheet)
+{
+    if (sheet == m_sheet)
+        return;
+    m_sheet = sheet;
+    Q_EMIT sheetChanged();
+}
+
+void Store::setScanning(bool scanning)
+{
+    if (scanning == m_scanning)
+        return;
+    m_scanning = scanning;
+    Q_EMIT scanningChanged();
+}
+
+void Store::copy(const Account &account)
+{
+    if (m_options.copyCode)
+        m_options.copyCode(code(account), m_prefs.clearClipboardAfter);
+    flash(QCoreApplication::translate("Store", "%1 kodu kopyalandı").arg(account.label()));
 }
 
 std::optional<Account> Store::firstMatch(const QString &query) const

@@ -7,6 +7,7 @@
 #include "core/preferences.h"
 #include "core/secretstore.h"
 #include "core/vault.h"
+#include "store/mainsheet.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -47,6 +48,8 @@ public:
         std::function<void(Store &)> installUrlHandler; // queued to run after start-up
         std::function<void(Store &)> registerHotkey; // at start-up and whenever the shortcut changes
         std::function<void(Store &)> startLock;
+        /// Puts a code on the clipboard and arranges its clearing after the given seconds (0: never).
+        std::function<void(const QString &code, qint64 clearAfterSeconds)> copyCode;
     };
 
     /// Start-up: reads the settings, the accounts file and both keyring items, then runs the seams
@@ -119,6 +122,16 @@ public:
     /// "Quillmint YYYY-MM-DD.quillmint" for today's date in UTC.
     QString suggestedBackupFileName() const;
 
+    /// The sheet shown over the main window, if any.
+    std::optional<MainSheet> sheet() const { return m_sheet; }
+    void setSheet(std::optional<MainSheet> sheet);
+    /// A continuous screen scan is running.
+    bool scanning() const { return m_scanning; }
+    void setScanning(bool scanning);
+
+    /// Puts the account's current code on the clipboard and says so in the toast.
+    void copy(const Account &account);
+
     /// The account a search text selects: the first in display order whose issuer or name contains
     /// `query` case-insensitively; the first of all for an empty query.
     std::optional<Account> firstMatch(const QString &query) const;
@@ -133,6 +146,13 @@ Q_SIGNALS:
     void nowChanged();
     void toastChanged();
     void pendingChanged();
+    void sheetChanged();
+    void scanningChanged();
+    // Finer announcements for views that show one row per account; the coarse signals above still
+    // follow every change.
+    void accountAdded(const QUuid &id);
+    void accountRemoved(const QUuid &id);
+    void accountChanged(const QUuid &id);
 
 private:
     enum class AddOutcome { added, nothingNew, keyringFailed };
@@ -160,6 +180,8 @@ private:
     QDateTime m_now;
     std::optional<QString> m_toast;
     QList<ParsedAccount> m_pending;
+    std::optional<MainSheet> m_sheet;
+    bool m_scanning = false;
     QHash<QUuid, QByteArray> m_secrets;
     QHash<QUuid, QList<BackupCode>> m_backupCodes;
     QTimer m_clock;

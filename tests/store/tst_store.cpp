@@ -113,6 +113,8 @@ private Q_SLOTS:
     void firstMatch();
     void demoModeTouchesNothing();
     void startUpSeams();
+    void rowSignalsNameTheAccount();
+    void copyHandsTheCodeToTheClipboardSeam();
 
 private:
     std::unique_ptr<Store> open(Store::Options options = {});
@@ -684,6 +686,57 @@ void TestStore::startUpSeams()
     // The URL handler is installed once the event loop runs, after start-up.
     QCOMPARE(calls, (QStringList {u"hotkey"_s, u"lock"_s}));
     QTRY_COMPARE(calls, (QStringList {u"hotkey"_s, u"lock"_s, u"url"_s}));
+}
+
+void TestStore::rowSignalsNameTheAccount()
+{
+    const auto store = open();
+    QSignalSpy added(store.get(), &Store::accountAdded);
+    QSignalSpy changed(store.get(), &Store::accountChanged);
+    QSignalSpy removed(store.get(), &Store::accountRemoved);
+    const ParsedAccount first = parsed(u"A"_s, u"a"_s, randomKey());
+    const ParsedAccount second = parsed(u"B"_s, u"b"_s, randomKey());
+    QCOMPARE(store->add({first, second}), 2);
+    // In stored order, each announced once the account is in the list.
+    QCOMPARE(added.count(), 2);
+    QCOMPARE(added.at(0).at(0).toUuid(), first.account.id);
+    QCOMPARE(added.at(1).at(0).toUuid(), second.account.id);
+
+    Account renamed = second.account;
+    renamed.name = u"bee"_s;
+    store->update(renamed);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toUuid(), second.account.id);
+
+    store->remove(first.account);
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(removed.at(0).at(0).toUuid(), first.account.id);
+    // An account that is not listed announces no row.
+    store->remove(first.account);
+    QCOMPARE(removed.count(), 1);
+}
+
+void TestStore::copyHandsTheCodeToTheClipboardSeam()
+{
+    QList<std::pair<QString, qint64>> copies;
+    Store::Options options;
+    options.copyCode = [&copies](const QString &code, qint64 seconds) { copies.append({code, seconds}); };
+    const auto store = open(std::move(options));
+    const ParsedAccount github = parsed(u"GitHub"_s, u"ana"_s, randomKey());
+    const ParsedAccount unnamed = parsed(QString(), u"mail"_s, randomKey());
+    QCOMPARE(store->add({github, unnamed}), 2);
+    Preferences prefs = store->prefs();
+    prefs.clearClipboardAfter = 15;
+    store->setPrefs(prefs);
+
+    store->copy(github.account);
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(copies.at(0).first, store->code(github.account));
+    QCOMPARE(copies.at(0).second, 15);
+    QCOMPARE(store->toast(), u"GitHub kodu kopyalandı"_s);
+    // The label falls back to the name.
+    store->copy(unnamed.account);
+    QCOMPARE(store->toast(), u"mail kodu kopyalandı"_s);
 }
 
 QTEST_GUILESS_MAIN(TestStore)
