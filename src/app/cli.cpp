@@ -39,20 +39,6 @@ QString usage()
         "Çıkış durumu: 0 tamam, 1 işlem başarısız, 2 kullanım hatası.\n");
 }
 
-/// The language follows the system's message language when we speak it, and is English otherwise.
-void installTranslator(QCoreApplication &app)
-{
-    const QStringList languages = QLocale::system().uiLanguages();
-    const QLocale::Language language
-        = languages.isEmpty() ? QLocale::system().language() : QLocale(languages.first()).language();
-    if (language == QLocale::Turkish)
-        return;
-    const QString name = language == QLocale::Spanish ? u"es"_s : u"en"_s;
-    auto *translator = new QTranslator(&app);
-    if (translator->load(u":/i18n/quillmint_"_s + name + u".qm"_s))
-        QCoreApplication::installTranslator(translator);
-}
-
 int runTotp(Io &io, Arguments args)
 {
     QString algorithmText = u"SHA1"_s;
@@ -143,6 +129,27 @@ int runParse(Io &io, Arguments args)
 }
 
 } // namespace
+
+void installTranslator(QCoreApplication &app)
+{
+    const QStringList languages = QLocale::system().uiLanguages();
+    const QLocale::Language language
+        = languages.isEmpty() ? QLocale::system().language() : QLocale(languages.first()).language();
+    if (language == QLocale::Turkish)
+        return;
+    const QString name = language == QLocale::Spanish ? u"es"_s : u"en"_s;
+    auto *translator = new QTranslator(&app);
+    if (translator->load(u":/i18n/quillmint_"_s + name + u".qm"_s))
+        QCoreApplication::installTranslator(translator);
+}
+
+bool isCommand(int argc, char *argv[])
+{
+    if (argc < 2)
+        return false;
+    const QByteArray first(argv[1]);
+    return !first.startsWith("quillmint:") && first != "--background";
+}
 
 int main(int argc, char *argv[])
 {

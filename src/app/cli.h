@@ -1,8 +1,17 @@
 #pragma once
 
+class QCoreApplication;
+
 /// The `quillmint` command line. Exit status: 0 done, 1 the operation failed, 2 usage error.
 namespace Cli {
 
 int main(int argc, char *argv[]);
+
+/// Whether the arguments name a subcommand or an option of the command line, rather than starting
+/// the desktop application (no arguments, a quillmint:// address, or --background).
+bool isCommand(int argc, char *argv[]);
+
+/// Messages follow the system's message language when we speak it, and are English otherwise.
+void installTranslator(QCoreApplication &app);
 
 } // namespace Cli

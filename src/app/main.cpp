@@ -1,6 +1,9 @@
+#include "app/application.h"
 #include "app/cli.h"
 
 int main(int argc, char *argv[])
 {
-    return Cli::main(argc, argv);
+    if (Cli::isCommand(argc, argv))
+        return Cli::main(argc, argv);
+    return runApplication(argc, argv);
 }

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "store/mainsheet.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+
+class BackgroundNotice;
+class MainWindow;
+class QSystemTrayIcon;
+class QWidget;
+class SecretStore;
+class SingleInstance;
+class Store;
+class TrayPanel;
+
+/// The application object: owns the one Store for the whole run, the main window, the tray icon
+/// with its panel, and the small about and settings windows.
+class QuillmintApp : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        /// Start in the tray without opening the main window (ignored when there is no tray).
+        bool startHidden = false;
+        /// Demo mode (QUILLMINT_SNAPSHOT).
+        bool demo = false;
+    };
+
+    explicit QuillmintApp(Options options, QObject *parent = nullptr);
+    ~QuillmintApp() override;
+
+    Store &store() { return *m_store; }
+    MainWindow *mainWindow() const { return m_window; }
+    bool hasTray() const { return m_tray != nullptr; }
+    BackgroundNotice &notice() { return *m_notice; }
+
+    /// Brings the main window forward, optionally with a sheet (the route behind MainWindow::show).
+    void showMainWindow(std::optional<MainSheet> sheet);
+    void showSettings();
+    void showAbout();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildTray();
+    void raise(QWidget *window);
+
+    Options m_options;
+    std::unique_ptr<SecretStore> m_keyring;
+    std::unique_ptr<Store> m_store;
+    std::unique_ptr<BackgroundNotice> m_notice;
+    QPointer<MainWindow> m_window;
+    QSystemTrayIcon *m_tray = nullptr;
+    TrayPanel *m_panel = nullptr;
+    QPointer<QWidget> m_settings;
+    QPointer<QWidget> m_about;
+};
+
+/// The desktop application: `quillmint` without a subcommand, or with a quillmint:// address.
+int runApplication(int argc, char *argv[]);

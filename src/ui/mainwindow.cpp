@@ -1,0 +1,417 @@
+#include "ui/mainwindow.h"
+
+#include "store/store.h"
+#include "ui/accountmodel.h"
+#include "ui/accountroles.h"
+#include "ui/accountrowdelegate.h"
+#include "ui/backupcodessheet.h"
+#include "ui/ds.h"
+#include "ui/editaccountsheet.h"
+#include "ui/emptyaccounts.h"
+#include "ui/healthbutton.h"
+#include "ui/healthsheet.h"
+#include "ui/icons.h"
+#include "ui/importsheet.h"
+#include "ui/manualaddsheet.h"
+#include "ui/pendingreview.h"
+#include "ui/toast.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr QSize defaultSize {440, 560};
+constexpr QSize minimumSize {340, 300};
+constexpr int footerHeight = 30;
+
+MainWindow::Opener &opener()
+{
+    static MainWindow::Opener instance;
+    return instance;
+}
+
+} // namespace
+
+void MainWindow::setOpener(Opener function)
+{
+    opener() = std::move(function);
+}
+
+void MainWindow::show(std::optional<MainSheet> sheet)
+{
+    if (opener())
+        opener()(sheet);
+}
+
+MainWindow::MainWindow(Store &store, QWidget *parent)
+    : QMainWindow(parent)
+    , m_store(store)
+    , m_model(new AccountModel(store, this))
+    , m_filter(new AccountFilterModel(this))
+{
+    setWindowTitle(u"Quillmint"_s);
+    setMinimumSize(minimumSize);
+    resize(defaultSize);
+    setUnifiedTitleAndToolBarOnMac(true);
+    m_filter->setSourceModel(m_model);
+
+    buildMenus();
+    buildToolbar();
+
+    auto *central = new QWidget(this);
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_panes = new QStackedWidget(central);
+    column->addWidget(m_panes, 1);
+    column->addWidget(buildFooter());
+    setCentralWidget(central);
+
+    // The lock pane is filled by the lock; until then its slot stays empty.
+    m_lockSlot = new QWidget(m_panes);
+    m_panes->addWidget(m_lockSlot);
+
+    m_review = new PendingReview(store, m_panes);
+    m_panes->addWidget(m_review);
+
+    m_empty = new EmptyAccounts(store, m_panes);
+    connect(m_empty, &EmptyAccounts::scanScreenRequested, this, &MainWindow::scanScreenRequested);
+    m_panes->addWidget(m_empty);
+
+    m_listPage = new QWidget(m_panes);
+    auto *listColumn = new QVBoxLayout(m_listPage);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(0);
+    m_list = new QListView(m_listPage);
+    m_list->setModel(m_filter);
+    auto *delegate = new AccountRowDelegate(m_list);
+    delegate->setHoverEnabled(!store.isDemo());
+    m_list->setItemDelegate(delegate);
+    m_list->setMouseTracking(true);
+    m_list->setUniformItemSizes(true);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->setCursor(Qt::PointingHandCursor);
+    connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) {
+        m_store.copy(index.data(AccountRole).value<Account>());
+    });
+    connect(m_list, &QListView::activated, this, [this](const QModelIndex &index) {
+        m_store.copy(index.data(AccountRole).value<Account>());
+    });
+    connect(m_list, &QListView::customContextMenuRequested, this, &MainWindow::showContextMenu);
+    listColumn->addWidget(m_list, 1);
+    m_noMatch = new QLabel(tr("Eşleşen hesap yok."), m_listPage);
+    m_noMatch->setForegroundRole(QPalette::PlaceholderText);
+    m_noMatch->setAlignment(Qt::AlignCenter);
+    m_noMatch->setContentsMargins(16, 16, 16, 16);
+    listColumn->addWidget(m_noMatch);
+    listColumn->addStretch();
+    m_panes->addWidget(m_listPage);
+
+    new Toast(store, m_panes);
+
+    // While the review is on screen Return confirms it and Escape throws it away, wherever the focus
+    // is; the shortcuts exist only then, so Return in the list still copies the current row.
+    for (const QKeySequence &key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto *confirm = new QShortcut(key, this);
+        connect(confirm, &QShortcut::activated, m_review, &PendingReview::confirm);
+        m_reviewShortcuts.append(confirm);
+    }
+    auto *discard = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(discard, &QShortcut::activated, m_review, &PendingReview::cancel);
+    m_reviewShortcuts.append(discard);
+
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_filter->setQuery(text);
+        updateNoMatch();
+    });
+    connect(m_filter, &QAbstractItemModel::rowsInserted, this, &MainWindow::updateNoMatch);
+    connect(m_filter, &QAbstractItemModel::rowsRemoved, this, &MainWindow::updateNoMatch);
+    connect(m_filter, &QAbstractItemModel::modelReset, this, &MainWindow::updateNoMatch);
+    connect(m_filter, &QAbstractItemModel::layoutChanged, this, &MainWindow::updateNoMatch);
+
+    connect(&store, &Store::pendingChanged, this, &MainWindow::choosePane);
+    connect(&store, &Store::scanningChanged, this, &MainWindow::choosePane);
+    connect(&store, &Store::accountsChanged, this, &MainWindow::choosePane);
+    connect(&store, &Store::sheetChanged, this, &MainWindow::presentSheet);
+    connect(&store, &Store::prefsChanged, this, &MainWindow::updateFooter);
+    m_panes->setCurrentWidget(m_lockSlot);
+    choosePane();
+    updateFooter();
+    updateNoMatch();
+    applyIcons();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildMenus()
+{
+    QMenu *file = menuBar()->addMenu(tr("Dosya"));
+    QAction *scan = file->addAction(tr("Ekrandaki QR kodu tara"), this, &MainWindow::scanScreenRequested);
+    scan->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+    QAction *manual = file->addAction(tr("Anahtarı elle gir…"), this, [] { show(MainSheet::manual); });
+    manual->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    QAction *import = file->addAction(tr("İçe aktar…"), this, [] { show(MainSheet::importing); });
+    import->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
+    file->addSeparator();
+    QAction *settings = file->addAction(tr("Ayarlar…"), this, &MainWindow::settingsRequested);
+    settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    settings->setMenuRole(QAction::PreferencesRole);
+    file->addSeparator();
+    QAction *quit = file->addAction(tr("Çık"), qApp, &QCoreApplication::quit);
+    quit->setShortcut(QKeySequence::Quit);
+
+    QMenu *help = menuBar()->addMenu(tr("Yardım"));
+    help->addAction(tr("Quillmint hakkında"), this, &MainWindow::aboutRequested);
+}
+
+void MainWindow::buildToolbar()
+{
+    QToolBar *bar = addToolBar(tr("Araç çubuğu"));
+    bar->setObjectName(u"toolbar"_s);
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->toggleViewAction()->setVisible(false);
+    bar->setIconSize(QSize(18, 18));
+
+    m_search = new QLineEdit(bar);
+    m_search->setPlaceholderText(tr("Ara"));
+    m_search->setClearButtonEnabled(true);
+    m_search->setMinimumWidth(120);
+    bar->addWidget(m_search);
+
+    auto *health = new HealthButton(m_store, bar);
+    bar->addWidget(health);
+
+    auto *add = new QToolButton(bar);
+    add->setObjectName(u"addMenu"_s);
+    add->setText(tr("Ekle"));
+    add->setToolTip(tr("Ekle"));
+    add->setPopupMode(QToolButton::InstantPopup);
+    add->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    auto *menu = new QMenu(add);
+    menu->addAction(tr("Ekrandaki QR kodu tara"), this, &MainWindow::scanScreenRequested);
+    menu->addAction(tr("QR görselinden…"), this, &MainWindow::scanImageRequested);
+    menu->addAction(tr("Anahtarı elle gir…"), this, [this] { m_store.setSheet(MainSheet::manual); });
+    menu->addSeparator();
+    menu->addAction(tr("Başka uygulamadan içe aktar…"), this, [this] { m_store.setSheet(MainSheet::importing); });
+    menu->addAction(tr("Google Authenticator'dan toplu taşı…"), this, &MainWindow::continuousScanRequested);
+    add->setMenu(menu);
+    bar->addWidget(add);
+
+    auto *settings = new QToolButton(bar);
+    settings->setObjectName(u"settingsButton"_s);
+    settings->setText(tr("Ayarlar"));
+    settings->setToolTip(tr("Ayarlar (Ctrl+,)"));
+    connect(settings, &QToolButton::clicked, this, &MainWindow::settingsRequested);
+    bar->addWidget(settings);
+}
+
+QWidget *MainWindow::buildFooter()
+{
+    auto *footer = new QWidget(this);
+    footer->setObjectName(u"footer"_s);
+    footer->setFixedHeight(footerHeight);
+    footer->setAutoFillBackground(true);
+    footer->setBackgroundRole(QPalette::Window);
+    auto *row = new QHBoxLayout(footer);
+    row->setContentsMargins(16, 0, 16, 0);
+    row->setSpacing(6);
+    const QFont caption = DS::font(DS::Text::caption);
+    auto *lock = new QLabel(footer);
+    lock->setObjectName(u"footerLock"_s);
+    row->addWidget(lock);
+    auto *local = new QLabel(tr("Veriler bu bilgisayarda kalır"), footer);
+    local->setFont(caption);
+    local->setForegroundRole(QPalette::PlaceholderText);
+    row->addWidget(local);
+    row->addSpacing(10);
+    m_shortcutLine = new QLabel(footer);
+    m_shortcutLine->setFont(caption);
+    m_shortcutLine->setForegroundRole(QPalette::PlaceholderText);
+    row->addWidget(m_shortcutLine);
+    row->addStretch();
+    return footer;
+}
+
+void MainWindow::applyIcons()
+{
+    const QColor secondary = DS::of(palette()).secondaryLabel;
+    if (auto *add = findChild<QToolButton *>(u"addMenu"_s)) {
+        const QIcon icon = Icons::tinted(u"list-add"_s, secondary);
+        add->setIcon(icon);
+        add->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+    }
+    if (auto *settings = findChild<QToolButton *>(u"settingsButton"_s)) {
+        const QIcon icon = Icons::tinted(u"emblem-system"_s, secondary);
+        settings->setIcon(icon);
+        settings->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+    }
+    if (auto *lock = findChild<QLabel *>(u"footerLock"_s))
+        lock->setPixmap(Icons::tinted(u"system-lock-screen"_s, secondary).pixmap(QSize(12, 12), devicePixelRatioF()));
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        applyIcons();
+    QMainWindow::changeEvent(event);
+}
+
+void MainWindow::updateFooter()
+{
+    const std::optional<Shortcut> &shortcut = m_store.prefs().shortcut;
+    m_shortcutLine->setVisible(shortcut.has_value());
+    if (shortcut)
+        m_shortcutLine->setText(tr("Her yerden ara: ") + shortcut->display());
+}
+
+void MainWindow::updateNoMatch()
+{
+    m_noMatch->setVisible(m_filter->rowCount() == 0);
+    m_list->setVisible(m_filter->rowCount() > 0);
+}
+
+MainWindow::Pane MainWindow::pane() const
+{
+    const QWidget *current = m_panes->currentWidget();
+    if (current == m_review)
+        return Pane::review;
+    if (current == m_empty)
+        return Pane::empty;
+    if (current == m_listPage)
+        return Pane::list;
+    return Pane::locked;
+}
+
+void MainWindow::choosePane()
+{
+    QWidget *next = m_listPage;
+    if (!m_store.pending().isEmpty() || m_store.scanning())
+        next = m_review;
+    else if (m_store.accounts().isEmpty())
+        next = m_empty;
+    if (m_panes->currentWidget() == next)
+        return;
+    m_panes->setCurrentWidget(next);
+    for (QShortcut *shortcut : std::as_const(m_reviewShortcuts))
+        shortcut->setEnabled(next == m_review);
+    if (next == m_review)
+        m_review->confirmButton()->setFocus();
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_firstShow) {
+        m_firstShow = false;
+        // A window restored far too wide by a desktop comes back at its own size.
+        if (width() > 700 && !m_store.isDemo())
+            resize(defaultSize);
+    }
+    presentSheet();
+}
+
+void MainWindow::openDialog(QDialog *dialog, bool fromStoreSheet)
+{
+    if (m_sheetDialog)
+        m_sheetDialog->reject();
+    m_sheetDialog = dialog;
+    m_sheetFromStore = fromStoreSheet;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QDialog::finished, this, [this, dialog] {
+        if (m_sheetDialog == dialog && m_sheetFromStore)
+            m_store.setSheet(std::nullopt);
+    });
+    dialog->open();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+void MainWindow::presentSheet()
+{
+    const std::optional<MainSheet> sheet = m_store.sheet();
+    if (!sheet) {
+        if (m_sheetDialog && m_sheetFromStore)
+            m_sheetDialog->reject();
+        return;
+    }
+    // A sheet waits for the window; the window presents it when it appears.
+    if (!isVisible())
+        return;
+    if (m_sheetDialog && m_sheetFromStore && m_sheetDialog->property("mainSheet").toInt() == int(*sheet))
+        return;
+    QDialog *dialog = nullptr;
+    switch (*sheet) {
+    case MainSheet::manual:
+        dialog = new ManualAddSheet(m_store, this);
+        break;
+    case MainSheet::importing:
+        dialog = new ImportSheet(m_store, this);
+        break;
+    case MainSheet::health:
+        dialog = new HealthSheet(m_store, this);
+        connect(static_cast<HealthSheet *>(dialog), &HealthSheet::openSettingsRequested, this,
+            &MainWindow::settingsRequested);
+        break;
+    }
+    dialog->setProperty("mainSheet", int(*sheet));
+    openDialog(dialog, true);
+}
+
+void MainWindow::showContextMenu(const QPoint &position)
+{
+    const QModelIndex index = m_list->indexAt(position);
+    if (!index.isValid())
+        return;
+    const Account account = index.data(AccountRole).value<Account>();
+    QMenu menu(this);
+    menu.addAction(tr("Kodu kopyala"), this, [this, account] { m_store.copy(account); });
+    menu.addAction(tr("Yedek kodlar…"), this,
+        [this, account] { openDialog(new BackupCodesSheet(m_store, account, this), false); });
+    menu.addAction(tr("Düzenle…"), this,
+        [this, account] { openDialog(new EditAccountSheet(m_store, account, this), false); });
+    menu.addSeparator();
+    menu.addAction(tr("Sil…"), this, [this, account] { askToDelete(account); });
+    menu.exec(m_list->viewport()->mapToGlobal(position));
+}
+
+void MainWindow::askToDelete(const Account &account)
+{
+    auto *box = new QMessageBox(QMessageBox::Warning, tr("Hesap silinsin mi?"),
+        account.label()
+            + tr(" silinir ve anahtarı anahtarlıktan kaldırılır. Siteye yeniden girebilmek için 2FA'yı sitede "
+                 "kapatmadıysan önce yedek kodlarını kontrol et."),
+        QMessageBox::NoButton, this);
+    box->setObjectName(u"deleteConfirmation"_s);
+    QPushButton *remove = box->addButton(tr("Sil"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = box->addButton(tr("Vazgeç"), QMessageBox::RejectRole);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::buttonClicked, this, [this, account, remove](QAbstractButton *button) {
+        if (button == remove)
+            m_store.remove(account);
+    });
+    box->open();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QWidget>
+
+class AccountFilterModel;
+class AccountModel;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QStackedWidget;
+class QToolButton;
+class Store;
+
+/// The panel that drops down from the tray icon: every account with its live code, a search field,
+/// and buttons for scanning, the main window, settings and quitting. A click copies and closes.
+class TrayPanel : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int panelWidth = 340;
+    static constexpr int rowHeight = 46;
+    static constexpr int listCap = 380;
+
+    explicit TrayPanel(Store &store, QWidget *parent = nullptr);
+
+    /// Opens the panel beside `anchor` (the tray icon's area; empty when the tray does not tell),
+    /// keeping it on that screen.
+    void popUp(const QRect &anchor);
+    /// The list's height for `count` matching accounts: one row at least, capped.
+    static int listHeight(int count);
+
+    QLineEdit *searchField() const { return m_search; }
+    QListView *listView() const { return m_list; }
+
+Q_SIGNALS:
+    void openMainWindowRequested();
+    void settingsRequested();
+    void scanScreenRequested();
+    void quitRequested();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void chooseBody();
+    void fitList();
+
+    Store &m_store;
+    AccountModel *m_model;
+    AccountFilterModel *m_filter;
+    QStackedWidget *m_body;
+    QWidget *m_empty;
+    QWidget *m_listPage;
+    QLineEdit *m_search;
+    QListView *m_list;
+};

@@ -1,0 +1,133 @@
+// The desktop application as a user meets it: started as its own process in the test session (a
+// bare X server without window manager or tray), driven with real key and mouse events (xdotool),
+// read back through the command line and the real X clipboard (xclip).
+
+#include <QDateTime>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    QString out;
+};
+
+} // namespace
+
+class TestApplication : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QProcessEnvironment m_env;
+
+    Result run(const QString &program, const QStringList &arguments, int timeout = 30000)
+    {
+        QProcess process;
+        process.setProcessEnvironment(m_env);
+        process.start(program, arguments);
+        if (!process.waitForFinished(timeout)) {
+            process.kill();
+            process.waitForFinished();
+            return {};
+        }
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
+    }
+
+    Result quillmint(const QStringList &arguments) { return run(QStringLiteral(QUILLMINT_BINARY), arguments); }
+
+    Result xdotool(const QStringList &arguments) { return run(u"xdotool"_s, arguments); }
+
+    /// The id of the application's main window once it is mapped.
+    QString mainWindow()
+    {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const Result found = xdotool({u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Quillmint$"_s});
+            const QString id = found.out.section(u'\n', 0, 0).trimmed();
+            if (!id.isEmpty())
+                return id;
+            QTest::qWait(100);
+        }
+        return {};
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_env = QProcessEnvironment::systemEnvironment();
+        m_env.insert(u"XDG_DATA_HOME"_s, m_dir->filePath(u"data"_s));
+        m_env.insert(u"XDG_CONFIG_HOME"_s, m_dir->filePath(u"config"_s));
+        m_env.insert(u"LANG"_s, u"tr_TR.UTF-8"_s);
+        m_env.insert(u"LC_ALL"_s, u"tr_TR.UTF-8"_s);
+        m_env.remove(u"QUILLMINT_SNAPSHOT"_s);
+    }
+
+    void addByKeyThenCopyFromTheList()
+    {
+        QProcess app;
+        app.setProcessEnvironment(m_env);
+        app.start(QStringLiteral(QUILLMINT_BINARY), {});
+        QVERIFY(app.waitForStarted());
+        const auto stop = qScopeGuard([&app] {
+            app.terminate();
+            if (!app.waitForFinished(5000))
+                app.kill();
+        });
+        // No tray here: the window opens by itself and holds the keyboard focus.
+        const QString window = mainWindow();
+        QVERIFY2(!window.isEmpty(), "the main window did not appear");
+
+        // A second start hands over to the running one and ends at once.
+        QCOMPARE(quillmint({}).status, 0);
+        QCOMPARE(app.state(), QProcess::Running);
+
+        QCOMPARE(xdotool({u"key"_s, u"--window"_s, window, u"--clearmodifiers"_s, u"ctrl+n"_s}).status, 0);
+        QTest::qWait(500);
+        // Key, then Tab to the issuer and the name; Return adds, Return again confirms the review.
+        QCOMPARE(xdotool({u"type"_s, u"--delay"_s, u"20"_s, u"jbsw y3dp ehpk 3pxp"_s}).status, 0);
+        QCOMPARE(xdotool({u"key"_s, u"Tab"_s}).status, 0);
+        QCOMPARE(xdotool({u"type"_s, u"--delay"_s, u"20"_s, u"Example"_s}).status, 0);
+        QCOMPARE(xdotool({u"key"_s, u"Tab"_s}).status, 0);
+        QCOMPARE(xdotool({u"type"_s, u"--delay"_s, u"20"_s, u"bob"_s}).status, 0);
+        QCOMPARE(xdotool({u"key"_s, u"Return"_s}).status, 0);
+        QTest::qWait(500);
+        QCOMPARE(xdotool({u"key"_s, u"Return"_s}).status, 0);
+
+        QJsonArray listed;
+        for (int attempt = 0; attempt < 50 && listed.isEmpty(); ++attempt) {
+            QTest::qWait(100);
+            listed = QJsonDocument::fromJson(quillmint({u"list"_s, u"--json"_s}).out.toUtf8()).array();
+        }
+        QCOMPARE(listed.size(), 1);
+        QCOMPARE(listed.at(0).toObject().value("issuer"_L1).toString(), u"Example"_s);
+        QCOMPARE(listed.at(0).toObject().value("name"_L1).toString(), u"bob"_s);
+
+        // The first row sits right under the toolbar.
+        QCOMPARE(xdotool({u"mousemove"_s, u"--window"_s, window, u"120"_s, u"95"_s, u"click"_s, u"1"_s}).status, 0);
+        QString pasted;
+        for (int attempt = 0; attempt < 50 && pasted.isEmpty(); ++attempt) {
+            QTest::qWait(100);
+            pasted = run(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-o"_s}, 5000).out;
+        }
+        // The code may turn over between the copy and this read: it is the current or the one before.
+        const QString now = quillmint({u"code"_s, u"Example"_s}).out.trimmed();
+        const QString before = quillmint({u"code"_s, u"Example"_s, u"--at"_s,
+                                             QString::number(QDateTime::currentSecsSinceEpoch() - 30)})
+                                   .out.trimmed();
+        QVERIFY(QRegularExpression(u"^[0-9]{6}$"_s).match(pasted).hasMatch());
+        QVERIFY2(pasted == now || pasted == before, qPrintable(pasted));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestApplication)
+#include "tst_application.moc"

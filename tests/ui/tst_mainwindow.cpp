@@ -1,0 +1,246 @@
+// The main window and the tray panel driven as a user does, over a store backed by the real keyring.
+
+#include "../store/faultysecretstore.h"
+#include "core/base32.h"
+#include "core/totp.h"
+#include "store/store.h"
+#include "ui/accountmodel.h"
+#include "ui/mainwindow.h"
+#include "ui/pendingreview.h"
+#include "ui/traypanel.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+ParsedAccount parsed(const QString &issuer, const QString &name, const QByteArray &secret)
+{
+    ParsedAccount result;
+    result.account.issuer = issuer;
+    result.account.name = name;
+    result.account.added = QDateTime::currentDateTimeUtc();
+    result.secret = secret;
+    return result;
+}
+
+QByteArray key(char fill)
+{
+    return QByteArray(20, fill);
+}
+
+int labelsWithText(const QWidget &root, const QString &text)
+{
+    int count = 0;
+    for (const QLabel *label : root.findChildren<QLabel *>())
+        count += label->isVisibleTo(&root) && label->text() == text;
+    return count;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<FaultySecretStore> m_keyring;
+    QList<QString> m_copies;
+
+    std::unique_ptr<Store> open()
+    {
+        Store::Options options;
+        options.dataDir = m_dir->filePath(u"Quillmint"_s);
+        options.secretStore = m_keyring.get();
+        options.copyCode = [this](const QString &code, qint64) { m_copies.append(code); };
+        return std::make_unique<Store>(std::move(options));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_keyring = std::make_unique<FaultySecretStore>();
+        m_copies.clear();
+    }
+
+    void panesFollowTheStore()
+    {
+        const auto store = open();
+        MainWindow window(*store);
+        window.show();
+        QCOMPARE(window.pane(), MainWindow::Pane::empty);
+        store->setPending({parsed(u"GitHub"_s, u"ana"_s, key('a'))});
+        QCOMPARE(window.pane(), MainWindow::Pane::review);
+        store->confirmPending();
+        QCOMPARE(window.pane(), MainWindow::Pane::list);
+        // Staged accounts take the window even when accounts exist, and a scan keeps the review up.
+        store->setScanning(true);
+        QCOMPARE(window.pane(), MainWindow::Pane::review);
+        store->setScanning(false);
+        QCOMPARE(window.pane(), MainWindow::Pane::list);
+    }
+
+    void reviewMarksStoredAccounts()
+    {
+        const auto store = open();
+        const ParsedAccount github = parsed(u"GitHub"_s, u"ana"_s, key('a'));
+        QCOMPARE(store->add({github}), 1);
+        MainWindow window(*store);
+        window.show();
+        // The same account twice, with a new id each time as an import gives it.
+        ParsedAccount again = github;
+        again.account.id = QUuid::createUuid();
+        store->setPending({again, again});
+        PendingReview *review = window.review();
+        QCOMPARE(labelsWithText(*review, u"Zaten ekli"_s), 2);
+        QCOMPARE(labelsWithText(*review, u"2 hesap bulundu"_s), 1);
+        QCOMPARE(review->confirmButton()->text(), u"0 hesabı ekle"_s);
+        QVERIFY(!review->confirmButton()->isEnabled());
+        // Return cannot add what is there already; Escape throws the list away.
+        QTest::keyClick(&window, Qt::Key_Return);
+        QCOMPARE(store->accounts().size(), 1);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QVERIFY(store->pending().isEmpty());
+        QCOMPARE(window.pane(), MainWindow::Pane::list);
+    }
+
+    void returnConfirmsTheReviewWithLiveCodes()
+    {
+        const auto store = open();
+        MainWindow window(*store);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const ParsedAccount fresh = parsed(u"Example"_s, u"bob"_s, key('k'));
+        store->setPending({fresh});
+        const QString code = TOTP::grouped(TOTP::code(fresh.secret, fresh.account, store->now()));
+        QCOMPARE(labelsWithText(*window.review(), code), 1);
+        QCOMPARE(window.review()->confirmButton()->text(), u"1 hesabı ekle"_s);
+        // Wherever the focus is, Return confirms.
+        window.searchField()->setFocus();
+        QTest::keyClick(window.searchField(), Qt::Key_Return);
+        QCOMPARE(store->accounts().size(), 1);
+        QCOMPARE(store->toast(), u"1 hesap eklendi."_s);
+        // Read back from the keyring by a new start.
+        const auto reopened = open();
+        QCOMPARE(reopened->secrets().value(fresh.account.id), fresh.secret);
+    }
+
+    void searchFiltersAndSaysWhenNothingMatches()
+    {
+        const auto store = open();
+        QCOMPARE(store->add({parsed(u"GitHub"_s, u"ana"_s, key('a')), parsed(u"Mail"_s, u"Gitta"_s, key('b')),
+                     parsed(u"Bank"_s, u"bob"_s, key('c'))}),
+            3);
+        MainWindow window(*store);
+        window.show();
+        QCOMPARE(window.listView()->model()->rowCount(), 3);
+        QTest::keyClicks(window.searchField(), u"git"_s);
+        // The issuer "GitHub" and the name "Gitta", in display order.
+        QCOMPARE(window.listView()->model()->rowCount(), 2);
+        QCOMPARE(window.listView()->model()->index(0, 0).data().toString(), u"GitHub"_s);
+        QCOMPARE(window.listView()->model()->index(1, 0).data().toString(), u"Mail"_s);
+        QCOMPARE(labelsWithText(window, u"Eşleşen hesap yok."_s), 0);
+        window.searchField()->setText(u"zzz"_s);
+        QCOMPARE(window.listView()->model()->rowCount(), 0);
+        QCOMPARE(labelsWithText(window, u"Eşleşen hesap yok."_s), 1);
+    }
+
+    void clickingARowCopiesItsCode()
+    {
+        const auto store = open();
+        const ParsedAccount github = parsed(u"GitHub"_s, u"ana"_s, key('a'));
+        QCOMPARE(store->add({github}), 1);
+        MainWindow window(*store);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QListView *list = window.listView();
+        const QRect row = list->visualRect(list->model()->index(0, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        QCOMPARE(m_copies, QStringList {store->code(github.account)});
+        QCOMPARE(store->toast(), u"GitHub kodu kopyalandı"_s);
+    }
+
+    void deleteConfirmationRemovesKeyAndCodes()
+    {
+        const auto store = open();
+        ParsedAccount github = parsed(u"GitHub"_s, u"ana"_s, key('a'));
+        github.codes = {{QUuid::createUuid(), u"1111-2222"_s, false}};
+        const ParsedAccount other = parsed(u"Other"_s, QString(), key('o'));
+        QCOMPARE(store->add({github, other}), 2);
+        MainWindow window(*store);
+        window.show();
+
+        for (const bool confirm : {false, true}) {
+            window.askToDelete(github.account);
+            auto *box = window.findChild<QMessageBox *>(u"deleteConfirmation"_s);
+            QVERIFY(box);
+            QCOMPARE(box->text().left(6), u"GitHub"_s);
+            QVERIFY(box->text().contains(u"anahtarlıktan kaldırılır"_s));
+            const QString button = confirm ? u"Sil"_s : u"Vazgeç"_s;
+            for (QAbstractButton *candidate : box->buttons()) {
+                if (candidate->text() == button)
+                    candidate->click();
+            }
+            QTRY_VERIFY(!window.findChild<QMessageBox *>(u"deleteConfirmation"_s));
+            QCOMPARE(store->accounts().size(), confirm ? 1 : 2);
+        }
+        const auto reopened = open();
+        QVERIFY(!reopened->secrets().contains(github.account.id));
+        QVERIFY(reopened->secrets().contains(other.account.id));
+        QVERIFY(reopened->backupCodes().isEmpty());
+    }
+
+    void trayPanelListHeight_data()
+    {
+        QTest::addColumn<int>("accounts");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<int>("height");
+        QTest::newRow("two") << 2 << QString() << 92;
+        QTest::newRow("nine, capped") << 9 << QString() << 380;
+        QTest::newRow("no match keeps one row") << 3 << u"nothing like it"_s << 46;
+        QTest::newRow("one match") << 3 << u"Site 1"_s << 46;
+    }
+    void trayPanelListHeight()
+    {
+        QFETCH(int, accounts);
+        QFETCH(QString, query);
+        QFETCH(int, height);
+        const auto store = open();
+        QList<ParsedAccount> list;
+        for (int i = 0; i < accounts; ++i)
+            list.append(parsed(u"Site %1"_s.arg(i), u"user"_s, key(char('a' + i))));
+        QCOMPARE(store->add(list), accounts);
+        TrayPanel panel(*store);
+        panel.popUp(QRect());
+        panel.searchField()->setText(query);
+        QCOMPARE(panel.listView()->height(), height);
+        panel.close();
+    }
+
+    void trayPanelRowCopiesAndCloses()
+    {
+        const auto store = open();
+        const ParsedAccount github = parsed(u"GitHub"_s, u"ana"_s, key('a'));
+        QCOMPARE(store->add({github}), 1);
+        TrayPanel panel(*store);
+        panel.popUp(QRect());
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QListView *list = panel.listView();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+        QCOMPARE(m_copies.size(), 1);
+        QTRY_VERIFY(!panel.isVisible());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
