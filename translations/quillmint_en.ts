@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="tr">
 <context>
+    <name>AccountRow</name>
+    <message>
+        <source>Kopyala</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>bu site</source>
+        <translation>this site</translation>
+    </message>
+</context>
+<context>
     <name>Backup</name>
     <message>
         <source>En az 8 karakter</source>
@@ -131,6 +142,16 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
     <message>
         <source>Yedek şifrelenemedi.</source>
         <translation>The backup could not be encrypted.</translation>
+    </message>
+</context>
+<context>
+    <name>CountdownRing</name>
+    <message numerus="yes">
+        <source>%n sn</source>
+        <translation>
+            <numerusform>%n s</numerusform>
+            <numerusform>%n s</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="tr">
 <context>
+    <name>AccountRow</name>
+    <message>
+        <source>Kopyala</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>bu site</source>
+        <translation>este sitio</translation>
+    </message>
+</context>
+<context>
     <name>Backup</name>
     <message>
         <source>En az 8 karakter</source>
@@ -131,6 +142,16 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
     <message>
         <source>Yedek şifrelenemedi.</source>
         <translation>No se pudo cifrar la copia de seguridad.</translation>
+    </message>
+</context>
+<context>
+    <name>CountdownRing</name>
+    <message numerus="yes">
+        <source>%n sn</source>
+        <translation>
+            <numerusform>%n s</numerusform>
+            <numerusform>%n s</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+/// Paints account rows in a QListView from the roles of accountroles.h, exactly as AccountRow
+/// does. Selection and hover come from the view's item state.
+class AccountRowDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit AccountRowDelegate(QObject *parent = nullptr);
+
+    bool isCompact() const { return m_compact; }
+    void setCompact(bool compact) { m_compact = compact; }
+    /// Off in demo mode: the pointer never highlights a row.
+    bool isHoverEnabled() const { return m_hoverEnabled; }
+    void setHoverEnabled(bool enabled) { m_hoverEnabled = enabled; }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    bool m_compact = false;
+    bool m_hoverEnabled = true;
+};
