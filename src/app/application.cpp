@@ -5,6 +5,8 @@
 #include "app/singleinstance.h"
 #include "demo/snapshot.h"
 #include "store/store.h"
+#include "system/clipboardwriters.h"
+#include "system/copycontroller.h"
 #include "system/secretstores.h"
 #include "ui/brandmark.h"
 #include "ui/ds.h"
@@ -46,8 +48,13 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
     , m_options(options)
     , m_notice(std::make_unique<BackgroundNotice>())
 {
+    m_clipboard = makeSystemClipboardWriter();
+    m_copier = std::make_unique<CopyController>(*m_clipboard);
     Store::Options storeOptions;
     storeOptions.demo = options.demo;
+    storeOptions.copyCode = [this](const QString &code, qint64 seconds) {
+        m_copier->copy(code, std::chrono::seconds(seconds));
+    };
     if (options.demo) {
         storeOptions.demoSetUp = [](Store &store) { Snapshot::loadDemo(store); };
     } else {

@@ -9,6 +9,8 @@
 #include <optional>
 
 class BackgroundNotice;
+class ClipboardWriter;
+class CopyController;
 class MainWindow;
 class QSystemTrayIcon;
 class QWidget;
@@ -51,6 +53,8 @@ private:
 
     Options m_options;
     std::unique_ptr<SecretStore> m_keyring;
+    std::unique_ptr<ClipboardWriter> m_clipboard;
+    std::unique_ptr<CopyController> m_copier;
     std::unique_ptr<Store> m_store;
     std::unique_ptr<BackgroundNotice> m_notice;
     QPointer<MainWindow> m_window;

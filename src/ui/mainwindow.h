@@ -2,6 +2,7 @@
 
 #include "store/mainsheet.h"
 
+#include <QDialog>
 #include <QMainWindow>
 #include <QPointer>
 

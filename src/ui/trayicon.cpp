@@ -16,14 +16,14 @@ constexpr qreal fullAlpha = 1.0;
 constexpr qreal fadedAlpha = 0.45; // the bottom-right square, unlocked
 constexpr qreal lockedAlpha = 0.35; // every square, locked
 
-QColor inkFor(TrayPanel panel)
+QColor inkFor(TrayBackground background)
 {
-    switch (panel) {
-    case TrayPanel::light:
+    switch (background) {
+    case TrayBackground::light:
         return QColor::fromRgbF(0.1f, 0.1f, 0.1f);
-    case TrayPanel::dark:
+    case TrayBackground::dark:
         return QColor::fromRgbF(0.95f, 0.95f, 0.95f);
-    case TrayPanel::any:
+    case TrayBackground::any:
         break;
     }
     // Linux trays show the pixels as drawn (no template tinting), and the panel may be light
@@ -35,7 +35,7 @@ QColor inkFor(TrayPanel panel)
 
 } // namespace
 
-QPixmap trayIconPixmap(bool locked, TrayPanel panel, qreal devicePixelRatio)
+QPixmap trayIconPixmap(bool locked, TrayBackground background, qreal devicePixelRatio)
 {
     const int pixels = qCeil(canvas * devicePixelRatio);
     QPixmap pixmap(pixels, pixels);
@@ -53,7 +53,7 @@ QPixmap trayIconPixmap(bool locked, TrayPanel panel, qreal devicePixelRatio)
     QPainter painter(&pixmap);
     painter.scale(1 / devicePixelRatio, 1 / devicePixelRatio); // draw in device pixels
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor ink = inkFor(panel);
+    const QColor ink = inkFor(background);
     for (int row = 0; row < 2; ++row) {
         for (int column = 0; column < 3; ++column) {
             QColor color = ink;
@@ -68,10 +68,10 @@ QPixmap trayIconPixmap(bool locked, TrayPanel panel, qreal devicePixelRatio)
     return pixmap;
 }
 
-QIcon trayIcon(bool locked, TrayPanel panel)
+QIcon trayIcon(bool locked, TrayBackground background)
 {
     QIcon icon;
-    icon.addPixmap(trayIconPixmap(locked, panel, 1));
-    icon.addPixmap(trayIconPixmap(locked, panel, 2));
+    icon.addPixmap(trayIconPixmap(locked, background, 1));
+    icon.addPixmap(trayIconPixmap(locked, background, 2));
     return icon;
 }

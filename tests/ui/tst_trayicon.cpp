@@ -5,7 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(TrayPanel)
+Q_DECLARE_METATYPE(TrayBackground)
 
 class TestTrayIcon : public QObject {
     Q_OBJECT
@@ -64,18 +64,18 @@ void TestTrayIcon::alphas()
 
 void TestTrayIcon::panels_data()
 {
-    QTest::addColumn<TrayPanel>("panel");
+    QTest::addColumn<TrayBackground>("panel");
     QTest::addColumn<int>("minimumLightness");
     QTest::addColumn<int>("maximumLightness");
 
-    QTest::newRow("unknown panel: mid grey") << TrayPanel::any << 100 << 140;
-    QTest::newRow("light panel: dark squares") << TrayPanel::light << 0 << 50;
-    QTest::newRow("dark panel: light squares") << TrayPanel::dark << 210 << 255;
+    QTest::newRow("unknown panel: mid grey") << TrayBackground::any << 100 << 140;
+    QTest::newRow("light panel: dark squares") << TrayBackground::light << 0 << 50;
+    QTest::newRow("dark panel: light squares") << TrayBackground::dark << 210 << 255;
 }
 
 void TestTrayIcon::panels()
 {
-    QFETCH(TrayPanel, panel);
+    QFETCH(TrayBackground, panel);
     QFETCH(int, minimumLightness);
     QFETCH(int, maximumLightness);
 
