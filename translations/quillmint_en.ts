@@ -13,6 +13,52 @@
     </message>
 </context>
 <context>
+    <name>BackupCodesSheet</name>
+    <message>
+        <source>Ekle</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>%1 yedek kodları</source>
+        <translation>%1 backup codes</translation>
+    </message>
+    <message>
+        <source>Site 2FA&apos;yı açarken tek kullanımlık kurtarma kodları verir. Bilgisayarına ulaşamazsan bunlarla girersin. Kodlar anahtarlıkta durur.</source>
+        <translation>When you turn on 2FA, the site gives you single-use recovery codes. If you cannot reach your computer, you sign in with them. The codes stay in the keyring.</translation>
+    </message>
+    <message>
+        <source>Kodları yapıştır (her satıra ya da boşlukla ayrılmış)</source>
+        <translation>Paste the codes (one per line or separated by spaces)</translation>
+    </message>
+    <message>
+        <source>Vazgeç</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Kaydet</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Kullanıldı</source>
+        <translation>Used</translation>
+    </message>
+    <message>
+        <source>Kopyala</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Sil</source>
+        <translation>Delete</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n kod kullanılmadı</source>
+        <translation>
+            <numerusform>%n code unused</numerusform>
+            <numerusform>%n codes unused</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>Cli</name>
     <message>
         <source>Kullanım:
@@ -134,6 +180,47 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
     </message>
 </context>
 <context>
+    <name>EditAccountSheet</name>
+    <message>
+        <source>Hesabı düzenle</source>
+        <translation>Edit account</translation>
+    </message>
+    <message>
+        <source>Sağlayıcı</source>
+        <translation>Provider</translation>
+    </message>
+    <message>
+        <source>Hesap</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>Anahtar, basamak sayısı ve süre değiştirilemez; değişirse kodlar yanlış olur.</source>
+        <translation>The key, the number of digits and the period cannot be changed; if they changed, the codes would be wrong.</translation>
+    </message>
+    <message>
+        <source>Vazgeç</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Kaydet</source>
+        <translation>Save</translation>
+    </message>
+</context>
+<context>
+    <name>HealthButton</name>
+    <message>
+        <source>Sağlık kontrolü: sorun yok</source>
+        <translation>Health check: no problems</translation>
+    </message>
+    <message numerus="yes">
+        <source>Sağlık kontrolü: %n uyarı</source>
+        <translation>
+            <numerusform>Health check: %n warning</numerusform>
+            <numerusform>Health check: %n warnings</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>HealthIssue</name>
     <message>
         <source>Aynı anahtar birden çok hesapta</source>
@@ -191,6 +278,25 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
     </message>
 </context>
 <context>
+    <name>HealthSheet</name>
+    <message>
+        <source>Sağlık kontrolü</source>
+        <translation>Health check</translation>
+    </message>
+    <message>
+        <source>Kapat</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Sorun yok. Hesapların yedekli ve korumalı.</source>
+        <translation>No problems. Your accounts are backed up and protected.</translation>
+    </message>
+    <message>
+        <source>Ayarlar&apos;ı aç</source>
+        <translation>Open Settings</translation>
+    </message>
+</context>
+<context>
     <name>ImportError</name>
     <message>
         <source>%1 yedeği şifreli. Uygulamadan şifresiz dışa aktar ve yeniden dene; dosyayı işin bitince sil.</source>
@@ -214,10 +320,151 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
     </message>
 </context>
 <context>
+    <name>ImportSheet</name>
+    <message>
+        <source>Telefonda ⋮ › Hesapları aktar › Dışa aktar. Çıkan QR kodu telefon yansıtmayla bilgisayar ekranında aç ve Ekranı tara&apos;ya bas, ya da QR&apos;ın fotoğrafını çekip görsel olarak seç.</source>
+        <translation>On the phone: ⋮ › Transfer accounts › Export. Show the QR code on the computer screen with phone mirroring and press Scan screen, or take a photo of the QR code and choose it as an image.</translation>
+    </message>
+    <message>
+        <source>Dışa aktarma yok. Her sitede 2FA ayarına girip yeni QR kodu Quillmint ile tara. Microsoft hesabındaki &quot;Onayla&quot; bildirimi yalnız Microsoft&apos;un uygulamasında çalışır.</source>
+        <translation>There is no export. On each site, open the 2FA settings and scan the new QR code with Quillmint. The &quot;Approve&quot; notification of a Microsoft account works only in Microsoft&apos;s app.</translation>
+    </message>
+    <message>
+        <source>Authy dışa aktarmaya izin vermez. Hesapları sitelerden yeniden ekle.</source>
+        <translation>Authy does not allow exporting. Add the accounts again from the sites.</translation>
+    </message>
+    <message>
+        <source>Ayarlar › 2FAS Yedekleri › Dışa aktar, şifresiz. Dosyayı seç, sonra sil.</source>
+        <translation>Settings › 2FAS Backup › Export, unencrypted. Choose the file, then delete it.</translation>
+    </message>
+    <message>
+        <source>Ayarlar › İçe/Dışa aktar › Dışa aktar, şifresiz JSON.</source>
+        <translation>Settings › Import/Export › Export, unencrypted JSON.</translation>
+    </message>
+    <message>
+        <source>Ente Auth, Bitwarden, diğerleri</source>
+        <translation>Ente Auth, Bitwarden, others</translation>
+    </message>
+    <message>
+        <source>Düz metin dışa aktarma otpauth bağlantıları içerir; dosyayı seç ya da yapıştır.</source>
+        <translation>A plain-text export contains otpauth links; choose the file or paste the text.</translation>
+    </message>
+    <message>
+        <source>Yedeğin parolası</source>
+        <translation>Backup password</translation>
+    </message>
+    <message>
+        <source>Parola</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Vazgeç</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Aç</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Oku</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Başka uygulamadan içe aktar</source>
+        <translation>Import from another app</translation>
+    </message>
+    <message>
+        <source>Kapat</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Dosyadan</source>
+        <translation>From a file</translation>
+    </message>
+    <message>
+        <source>2FAS ve Aegis şifresiz yedeği, otpauth bağlantıları içeren metin dosyası ya da Quillmint şifreli yedeği.</source>
+        <translation>An unencrypted 2FAS or Aegis backup, a text file with otpauth links, or an encrypted Quillmint backup.</translation>
+    </message>
+    <message>
+        <source>Dosya seç…</source>
+        <translation>Choose file…</translation>
+    </message>
+    <message>
+        <source>Metin ya da bağlantı yapıştır</source>
+        <translation>Paste text or a link</translation>
+    </message>
+    <message>
+        <source>Uygulamaya göre</source>
+        <translation>By app</translation>
+    </message>
+</context>
+<context>
     <name>ManualAdd</name>
     <message>
         <source>Anahtar geçersiz. Yalnız A–Z ve 2–7 karakterleri olur.</source>
         <translation>Invalid key. Only the characters A–Z and 2–7 are allowed.</translation>
+    </message>
+</context>
+<context>
+    <name>ManualAddSheet</name>
+    <message>
+        <source>Vazgeç</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Ekle</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Anahtarı elle gir</source>
+        <translation>Enter key manually</translation>
+    </message>
+    <message>
+        <source>Site &quot;QR kodu tarayamıyorum&quot; seçeneğinde bir anahtar gösterir. Onu buraya yapıştır. otpauth:// bağlantısı da olur.</source>
+        <translation>Under its &quot;I can&apos;t scan the QR code&quot; option, the site shows a key. Paste it here. An otpauth:// link works too.</translation>
+    </message>
+    <message>
+        <source>ad@example.com</source>
+        <translation>name@example.com</translation>
+    </message>
+    <message>
+        <source>Anahtar</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>Sağlayıcı</source>
+        <translation>Provider</translation>
+    </message>
+    <message>
+        <source>Hesap</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>Gelişmiş</source>
+        <translation>Advanced</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n sn</source>
+        <translation>
+            <numerusform>%n s</numerusform>
+            <numerusform>%n s</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Algoritma</source>
+        <translation>Algorithm</translation>
+    </message>
+    <message>
+        <source>Basamak</source>
+        <translation>Digits</translation>
+    </message>
+    <message>
+        <source>Süre</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>Sağlayıcı ya da hesap adı yaz.</source>
+        <translation>Enter a provider or an account name.</translation>
     </message>
 </context>
 <context>
@@ -251,6 +498,10 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
     <message>
         <source>Şifreli yedek kaydedildi.</source>
         <translation>Encrypted backup saved.</translation>
+    </message>
+    <message>
+        <source>%1 kodu kopyalandı</source>
+        <translation>%1 code copied</translation>
     </message>
 </context>
 <context>

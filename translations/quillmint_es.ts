@@ -13,6 +13,52 @@
     </message>
 </context>
 <context>
+    <name>BackupCodesSheet</name>
+    <message>
+        <source>Ekle</source>
+        <translation>Añadir</translation>
+    </message>
+    <message>
+        <source>%1 yedek kodları</source>
+        <translation>Códigos de respaldo de %1</translation>
+    </message>
+    <message>
+        <source>Site 2FA&apos;yı açarken tek kullanımlık kurtarma kodları verir. Bilgisayarına ulaşamazsan bunlarla girersin. Kodlar anahtarlıkta durur.</source>
+        <translation>Al activar la 2FA, el sitio te da códigos de recuperación de un solo uso. Si no puedes acceder a tu ordenador, entras con ellos. Los códigos se guardan en el llavero.</translation>
+    </message>
+    <message>
+        <source>Kodları yapıştır (her satıra ya da boşlukla ayrılmış)</source>
+        <translation>Pega los códigos (uno por línea o separados por espacios)</translation>
+    </message>
+    <message>
+        <source>Vazgeç</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Kaydet</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Kullanıldı</source>
+        <translation>Usado</translation>
+    </message>
+    <message>
+        <source>Kopyala</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Sil</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n kod kullanılmadı</source>
+        <translation>
+            <numerusform>%n código sin usar</numerusform>
+            <numerusform>%n códigos sin usar</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>Cli</name>
     <message>
         <source>Kullanım:
@@ -134,6 +180,47 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
     </message>
 </context>
 <context>
+    <name>EditAccountSheet</name>
+    <message>
+        <source>Hesabı düzenle</source>
+        <translation>Editar cuenta</translation>
+    </message>
+    <message>
+        <source>Sağlayıcı</source>
+        <translation>Proveedor</translation>
+    </message>
+    <message>
+        <source>Hesap</source>
+        <translation>Cuenta</translation>
+    </message>
+    <message>
+        <source>Anahtar, basamak sayısı ve süre değiştirilemez; değişirse kodlar yanlış olur.</source>
+        <translation>La clave, el número de dígitos y el periodo no se pueden cambiar; si cambiaran, los códigos serían incorrectos.</translation>
+    </message>
+    <message>
+        <source>Vazgeç</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Kaydet</source>
+        <translation>Guardar</translation>
+    </message>
+</context>
+<context>
+    <name>HealthButton</name>
+    <message>
+        <source>Sağlık kontrolü: sorun yok</source>
+        <translation>Revisión de seguridad: sin problemas</translation>
+    </message>
+    <message numerus="yes">
+        <source>Sağlık kontrolü: %n uyarı</source>
+        <translation>
+            <numerusform>Revisión de seguridad: %n aviso</numerusform>
+            <numerusform>Revisión de seguridad: %n avisos</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>HealthIssue</name>
     <message>
         <source>Aynı anahtar birden çok hesapta</source>
@@ -191,6 +278,25 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
     </message>
 </context>
 <context>
+    <name>HealthSheet</name>
+    <message>
+        <source>Sağlık kontrolü</source>
+        <translation>Revisión de seguridad</translation>
+    </message>
+    <message>
+        <source>Kapat</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Sorun yok. Hesapların yedekli ve korumalı.</source>
+        <translation>Sin problemas. Tus cuentas tienen copia y están protegidas.</translation>
+    </message>
+    <message>
+        <source>Ayarlar&apos;ı aç</source>
+        <translation>Abrir Ajustes</translation>
+    </message>
+</context>
+<context>
     <name>ImportError</name>
     <message>
         <source>%1 yedeği şifreli. Uygulamadan şifresiz dışa aktar ve yeniden dene; dosyayı işin bitince sil.</source>
@@ -214,10 +320,151 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
     </message>
 </context>
 <context>
+    <name>ImportSheet</name>
+    <message>
+        <source>Telefonda ⋮ › Hesapları aktar › Dışa aktar. Çıkan QR kodu telefon yansıtmayla bilgisayar ekranında aç ve Ekranı tara&apos;ya bas, ya da QR&apos;ın fotoğrafını çekip görsel olarak seç.</source>
+        <translation>En el teléfono: ⋮ › Transferir cuentas › Exportar. Muestra el código QR en la pantalla del ordenador con la duplicación del teléfono y pulsa Escanear pantalla, o haz una foto del código QR y elígela como imagen.</translation>
+    </message>
+    <message>
+        <source>Dışa aktarma yok. Her sitede 2FA ayarına girip yeni QR kodu Quillmint ile tara. Microsoft hesabındaki &quot;Onayla&quot; bildirimi yalnız Microsoft&apos;un uygulamasında çalışır.</source>
+        <translation>No hay exportación. En cada sitio, abre los ajustes de 2FA y escanea el nuevo código QR con Quillmint. La notificación &quot;Aprobar&quot; de la cuenta de Microsoft solo funciona en la aplicación de Microsoft.</translation>
+    </message>
+    <message>
+        <source>Authy dışa aktarmaya izin vermez. Hesapları sitelerden yeniden ekle.</source>
+        <translation>Authy no permite exportar. Vuelve a añadir las cuentas desde los sitios.</translation>
+    </message>
+    <message>
+        <source>Ayarlar › 2FAS Yedekleri › Dışa aktar, şifresiz. Dosyayı seç, sonra sil.</source>
+        <translation>Ajustes › Copia de seguridad de 2FAS › Exportar, sin cifrar. Elige el archivo y luego bórralo.</translation>
+    </message>
+    <message>
+        <source>Ayarlar › İçe/Dışa aktar › Dışa aktar, şifresiz JSON.</source>
+        <translation>Ajustes › Importar/Exportar › Exportar, JSON sin cifrar.</translation>
+    </message>
+    <message>
+        <source>Ente Auth, Bitwarden, diğerleri</source>
+        <translation>Ente Auth, Bitwarden, otros</translation>
+    </message>
+    <message>
+        <source>Düz metin dışa aktarma otpauth bağlantıları içerir; dosyayı seç ya da yapıştır.</source>
+        <translation>Una exportación en texto plano contiene enlaces otpauth; elige el archivo o pega el texto.</translation>
+    </message>
+    <message>
+        <source>Yedeğin parolası</source>
+        <translation>Contraseña de la copia</translation>
+    </message>
+    <message>
+        <source>Parola</source>
+        <translation>Contraseña</translation>
+    </message>
+    <message>
+        <source>Vazgeç</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Aç</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Oku</source>
+        <translation>Leer</translation>
+    </message>
+    <message>
+        <source>Başka uygulamadan içe aktar</source>
+        <translation>Importar de otra aplicación</translation>
+    </message>
+    <message>
+        <source>Kapat</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Dosyadan</source>
+        <translation>Desde un archivo</translation>
+    </message>
+    <message>
+        <source>2FAS ve Aegis şifresiz yedeği, otpauth bağlantıları içeren metin dosyası ya da Quillmint şifreli yedeği.</source>
+        <translation>Una copia sin cifrar de 2FAS o Aegis, un archivo de texto con enlaces otpauth o una copia cifrada de Quillmint.</translation>
+    </message>
+    <message>
+        <source>Dosya seç…</source>
+        <translation>Elegir archivo…</translation>
+    </message>
+    <message>
+        <source>Metin ya da bağlantı yapıştır</source>
+        <translation>Pega texto o un enlace</translation>
+    </message>
+    <message>
+        <source>Uygulamaya göre</source>
+        <translation>Según la aplicación</translation>
+    </message>
+</context>
+<context>
     <name>ManualAdd</name>
     <message>
         <source>Anahtar geçersiz. Yalnız A–Z ve 2–7 karakterleri olur.</source>
         <translation>Clave no válida. Solo se admiten los caracteres A–Z y 2–7.</translation>
+    </message>
+</context>
+<context>
+    <name>ManualAddSheet</name>
+    <message>
+        <source>Vazgeç</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Ekle</source>
+        <translation>Añadir</translation>
+    </message>
+    <message>
+        <source>Anahtarı elle gir</source>
+        <translation>Introducir la clave a mano</translation>
+    </message>
+    <message>
+        <source>Site &quot;QR kodu tarayamıyorum&quot; seçeneğinde bir anahtar gösterir. Onu buraya yapıştır. otpauth:// bağlantısı da olur.</source>
+        <translation>En la opción &quot;No puedo escanear el código QR&quot;, el sitio muestra una clave. Pégala aquí. También vale un enlace otpauth://.</translation>
+    </message>
+    <message>
+        <source>ad@example.com</source>
+        <translation>nombre@example.com</translation>
+    </message>
+    <message>
+        <source>Anahtar</source>
+        <translation>Clave</translation>
+    </message>
+    <message>
+        <source>Sağlayıcı</source>
+        <translation>Proveedor</translation>
+    </message>
+    <message>
+        <source>Hesap</source>
+        <translation>Cuenta</translation>
+    </message>
+    <message>
+        <source>Gelişmiş</source>
+        <translation>Avanzado</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n sn</source>
+        <translation>
+            <numerusform>%n s</numerusform>
+            <numerusform>%n s</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Algoritma</source>
+        <translation>Algoritmo</translation>
+    </message>
+    <message>
+        <source>Basamak</source>
+        <translation>Dígitos</translation>
+    </message>
+    <message>
+        <source>Süre</source>
+        <translation>Periodo</translation>
+    </message>
+    <message>
+        <source>Sağlayıcı ya da hesap adı yaz.</source>
+        <translation>Escribe un proveedor o un nombre de cuenta.</translation>
     </message>
 </context>
 <context>
@@ -251,6 +498,10 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
     <message>
         <source>Şifreli yedek kaydedildi.</source>
         <translation>Copia de seguridad cifrada guardada.</translation>
+    </message>
+    <message>
+        <source>%1 kodu kopyalandı</source>
+        <translation>Código de %1 copiado</translation>
     </message>
 </context>
 <context>
