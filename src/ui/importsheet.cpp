@@ -1,0 +1,242 @@
+#include "ui/importsheet.h"
+
+#include "import/importer.h"
+#include "store/store.h"
+#include "ui/sheetparts.h"
+
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using SheetParts::TextStyle;
+
+namespace {
+
+struct Guide {
+    QString name;
+    QString instruction;
+};
+
+QList<Guide> guides()
+{
+    return {
+        {u"Google Authenticator"_s,
+            ImportSheet::tr("Telefonda ⋮ › Hesapları aktar › Dışa aktar. Çıkan QR kodu telefon yansıtmayla bilgisayar "
+                            "ekranında aç ve Ekranı tara'ya bas, ya da QR'ın fotoğrafını çekip görsel olarak seç.")},
+        {u"Microsoft Authenticator"_s,
+            ImportSheet::tr("Dışa aktarma yok. Her sitede 2FA ayarına girip yeni QR kodu Quillmint ile tara. Microsoft "
+                            "hesabındaki \"Onayla\" bildirimi yalnız Microsoft'un uygulamasında çalışır.")},
+        {u"Authy"_s, ImportSheet::tr("Authy dışa aktarmaya izin vermez. Hesapları sitelerden yeniden ekle.")},
+        {u"2FAS"_s, ImportSheet::tr("Ayarlar › 2FAS Yedekleri › Dışa aktar, şifresiz. Dosyayı seç, sonra sil.")},
+        {u"Aegis"_s, ImportSheet::tr("Ayarlar › İçe/Dışa aktar › Dışa aktar, şifresiz JSON.")},
+        {ImportSheet::tr("Ente Auth, Bitwarden, diğerleri"),
+            ImportSheet::tr("Düz metin dışa aktarma otpauth bağlantıları içerir; dosyayı seç ya da yapıştır.")},
+    };
+}
+
+// Asks for the password of an own backup; "Aç" stays disabled while the field is empty.
+class PasswordPrompt : public QDialog {
+public:
+    explicit PasswordPrompt(QWidget *parent)
+        : QDialog(parent)
+        , m_field(new QLineEdit)
+    {
+        setObjectName(u"passwordPrompt"_s);
+        setWindowTitle(ImportSheet::tr("Yedeğin parolası"));
+        setWindowModality(Qt::WindowModal);
+        setFixedWidth(360);
+
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(20, 18, 20, 16);
+        layout->setSpacing(12);
+        layout->addWidget(SheetParts::label(ImportSheet::tr("Yedeğin parolası"), TextStyle::headline));
+        m_field->setObjectName(u"password"_s);
+        m_field->setEchoMode(QLineEdit::Password);
+        m_field->setPlaceholderText(ImportSheet::tr("Parola"));
+        layout->addWidget(m_field);
+
+        auto *cancel = new QPushButton(ImportSheet::tr("Vazgeç"));
+        auto *open = new QPushButton(ImportSheet::tr("Aç"));
+        open->setDefault(true);
+        open->setEnabled(false);
+        auto *buttons = new QHBoxLayout;
+        buttons->addStretch();
+        buttons->addWidget(cancel);
+        buttons->addWidget(open);
+        layout->addLayout(buttons);
+        connect(
+            m_field, &QLineEdit::textChanged, open, [open](const QString &text) { open->setEnabled(!text.isEmpty()); });
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        connect(open, &QPushButton::clicked, this, &QDialog::accept);
+        m_field->setFocus();
+    }
+
+    /// The typed password; the field is emptied, so the text lives only with the caller.
+    QString takePassword()
+    {
+        const QString password = m_field->text();
+        m_field->clear();
+        return password;
+    }
+
+private:
+    QLineEdit *m_field;
+};
+
+} // namespace
+
+ImportSheet::ImportSheet(Store &store, QWidget *parent)
+    : QDialog(parent)
+    , m_store(store)
+    , m_text(new QPlainTextEdit)
+    , m_read(new QPushButton(tr("Oku")))
+    , m_error(new SheetParts::ErrorLine)
+{
+    setWindowTitle(tr("Başka uygulamadan içe aktar"));
+    setWindowModality(Qt::WindowModal);
+    setFixedSize(560, 620);
+    chooseFile = [this] { return QFileDialog::getOpenFileName(this, tr("Başka uygulamadan içe aktar")); };
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 18, 20, 16);
+    layout->setSpacing(10);
+
+    auto *header = new QHBoxLayout;
+    header->addWidget(SheetParts::label(tr("Başka uygulamadan içe aktar"), TextStyle::headline, false, false));
+    header->addStretch();
+    // The sheet has no default button: Return belongs to the text box, and a dialog without a
+    // default would otherwise promote its first button to one.
+    auto *close = new QPushButton(tr("Kapat"));
+    close->setAutoDefault(false);
+    header->addWidget(close);
+    layout->addLayout(header);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    layout->addSpacing(4);
+    layout->addWidget(SheetParts::label(tr("Dosyadan"), TextStyle::semibold));
+    layout->addWidget(
+        SheetParts::label(tr("2FAS ve Aegis şifresiz yedeği, otpauth bağlantıları içeren metin dosyası ya "
+                             "da Quillmint şifreli yedeği."),
+            TextStyle::callout, true));
+    auto *pick = new QPushButton(tr("Dosya seç…"));
+    pick->setAutoDefault(false);
+    layout->addWidget(pick, 0, Qt::AlignLeft);
+    connect(pick, &QPushButton::clicked, this, &ImportSheet::pickFile);
+
+    layout->addSpacing(4);
+    m_text->setObjectName(u"text"_s);
+    m_text->setPlaceholderText(tr("Metin ya da bağlantı yapıştır"));
+    m_text->setFixedHeight(110);
+    m_text->setTabChangesFocus(true);
+    layout->addWidget(m_text);
+    m_read->setEnabled(false);
+    m_read->setAutoDefault(false);
+    layout->addWidget(m_read, 0, Qt::AlignRight);
+    connect(
+        m_text, &QPlainTextEdit::textChanged, this, [this] { m_read->setEnabled(!m_text->toPlainText().isEmpty()); });
+    connect(m_read, &QPushButton::clicked, this, &ImportSheet::read);
+
+    m_error->setObjectName(u"error"_s);
+    layout->addWidget(m_error);
+
+    layout->addSpacing(4);
+    layout->addWidget(SheetParts::label(tr("Uygulamaya göre"), TextStyle::semibold));
+    auto *table = new QWidget;
+    auto *grid = new QGridLayout(table);
+    grid->setContentsMargins(0, 0, 8, 0);
+    grid->setHorizontalSpacing(14);
+    grid->setVerticalSpacing(10);
+    grid->setColumnStretch(1, 1);
+    const QList<Guide> all = guides();
+    for (qsizetype row = 0; row < all.size(); ++row) {
+        QLabel *name = SheetParts::label(all[row].name, TextStyle::calloutSemibold);
+        name->setFixedWidth(150);
+        grid->addWidget(name, int(row), 0, Qt::AlignTop);
+        grid->addWidget(SheetParts::label(all[row].instruction, TextStyle::callout, true), int(row), 1, Qt::AlignTop);
+    }
+    grid->setRowStretch(int(all.size()), 1);
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(u"guides"_s);
+    scroll->setWidget(table);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layout->addWidget(scroll, 1);
+
+    // Whatever stages accounts while the sheet is open (this sheet, a scan) hands over to the review.
+    connect(&m_store, &Store::pendingChanged, this, [this] {
+        if (!m_store.pending().isEmpty())
+            accept();
+    });
+    m_text->setFocus();
+}
+
+ImportSheet::~ImportSheet() = default;
+
+void ImportSheet::done(int result)
+{
+    // The prompt is a window of its own: hiding the sheet would leave it on screen.
+    if (m_prompt)
+        m_prompt->close();
+    QDialog::done(result);
+}
+
+QString ImportSheet::error() const
+{
+    return m_error->message();
+}
+
+void ImportSheet::read()
+{
+    const ImportResult result = Importer::parse(m_text->toPlainText());
+    if (!result.ok()) {
+        m_error->setMessage(result.error().message());
+        return;
+    }
+    m_store.setPending(result.accounts());
+    m_text->clear();
+    m_error->setMessage(QString());
+}
+
+void ImportSheet::pickFile()
+{
+    const QString path = chooseFile ? chooseFile() : QString();
+    if (path.isEmpty())
+        return;
+    if (Importer::isOwnBackup(path)) {
+        askPassword(path);
+        return;
+    }
+    load(path, QString());
+}
+
+void ImportSheet::askPassword(const QString &path)
+{
+    delete m_prompt;
+    auto *prompt = new PasswordPrompt(this);
+    prompt->setAttribute(Qt::WA_DeleteOnClose);
+    m_prompt = prompt;
+    connect(prompt, &QDialog::accepted, this, [this, prompt, path] {
+        const QString password = prompt->takePassword();
+        load(path, password);
+    });
+    prompt->open();
+}
+
+void ImportSheet::load(const QString &path, const QString &password)
+{
+    const ImportResult result = Importer::loadFile(path, password);
+    if (!result.ok()) {
+        m_error->setMessage(result.error().message());
+        return;
+    }
+    m_store.setPending(result.accounts());
+    m_error->setMessage(QString());
+}

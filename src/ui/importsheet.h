@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QPlainTextEdit;
+class QPushButton;
+class Store;
+
+namespace SheetParts {
+class ErrorLine;
+}
+
+/// The front door for other applications' exports, text files, pasted text and own encrypted
+/// backups. What it reads is staged in the store for review; it closes itself once something is
+/// staged, from here or from anywhere else.
+class ImportSheet : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit ImportSheet(Store &store, QWidget *parent = nullptr);
+    ~ImportSheet() override;
+
+    /// Asks the user for one file to read; an empty path means the user cancelled. An open-file
+    /// dialog unless replaced.
+    std::function<QString()> chooseFile;
+
+    /// The current failure message; empty when there is none.
+    QString error() const;
+    /// The prompt for an own backup's password while it is open.
+    QDialog *passwordPrompt() const { return m_prompt; }
+
+    /// Closing the sheet, for whatever reason, also closes an open password prompt.
+    void done(int result) override;
+
+private:
+    void read();
+    void pickFile();
+    void askPassword(const QString &path);
+    void load(const QString &path, const QString &password);
+
+    Store &m_store;
+    QPlainTextEdit *m_text;
+    QPushButton *m_read;
+    SheetParts::ErrorLine *m_error;
+    QPointer<QDialog> m_prompt;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+
+/// The small pieces every sheet is built from: fonts, labels, icons and the error line.
+namespace SheetParts {
+
+// Stand-ins for DS.up, DS.down and Brand.primary until the shared design tokens are linked here.
+inline const QColor up = QColor::fromRgbF(0.31f, 0.55f, 0.27f);
+inline const QColor down = QColor::fromRgbF(0.78f, 0.27f, 0.2f);
+inline const QColor brandPrimary = QColor::fromRgbF(0.043f, 0.361f, 0.678f);
+
+enum class TextStyle { body, headline, callout, calloutSemibold, caption, semibold };
+
+/// `base` in the size and weight of a text style.
+QFont font(TextStyle style, const QFont &base);
+
+/// A label in a text style, wrapping unless told otherwise; secondary labels take the palette's
+/// placeholder colour, so they follow a change of appearance.
+QLabel *label(const QString &text, TextStyle style = TextStyle::body, bool secondary = false, bool wrap = true);
+
+/// The theme's symbolic icon (or its plain one); where the theme has neither, a small drawing of our own.
+QIcon icon(const QString &themeName);
+
+/// The icon drawn in one colour, for symbols that carry a meaning by colour.
+QIcon tinted(const QIcon &icon, const QColor &color);
+
+/// A failure message beside a warning sign; hidden while there is no message.
+class ErrorLine : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ErrorLine(QWidget *parent = nullptr);
+
+    QString message() const;
+    /// An empty text hides the line.
+    void setMessage(const QString &message);
+
+private:
+    QLabel *m_icon;
+    QLabel *m_text;
+};
+
+} // namespace SheetParts
