@@ -132,6 +132,10 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
         <source>Yedek şifrelenemedi.</source>
         <translation>The backup could not be encrypted.</translation>
     </message>
+    <message>
+        <source>Anahtarlık kilitli. Kilidini açıp yeniden dene.</source>
+        <translation>The keyring is locked. Unlock it and try again.</translation>
+    </message>
 </context>
 <context>
     <name>HealthIssue</name>

@@ -132,6 +132,10 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
         <source>Yedek şifrelenemedi.</source>
         <translation>No se pudo cifrar la copia de seguridad.</translation>
     </message>
+    <message>
+        <source>Anahtarlık kilitli. Kilidini açıp yeniden dene.</source>
+        <translation>El llavero está bloqueado. Desbloquéalo y vuelve a intentarlo.</translation>
+    </message>
 </context>
 <context>
     <name>HealthIssue</name>

@@ -15,10 +15,18 @@ namespace Cli {
 
 namespace {
 
-QString keyringUnreachable()
+// Why the keys could not be read, or nothing when they could.
+std::optional<QString> keyringProblem(const Store &store)
 {
-    return QCoreApplication::translate(
-        "Cli", "Anahtarlığa ulaşılamadı. Gizli Servis (Secret Service, ör. gnome-keyring) çalışıyor mu?");
+    switch (store.secretsReadStatus()) {
+    case SecretStore::Status::locked:
+        return QCoreApplication::translate("Cli", "Anahtarlık kilitli. Kilidini açıp yeniden dene.");
+    case SecretStore::Status::unavailable:
+        return QCoreApplication::translate(
+            "Cli", "Anahtarlığa ulaşılamadı. Gizli Servis (Secret Service, ör. gnome-keyring) çalışıyor mu?");
+    default:
+        return std::nullopt;
+    }
 }
 
 struct OpenStore {
@@ -51,8 +59,8 @@ int runCode(Io &io, Arguments &args)
     }
 
     OpenStore open(clock);
-    if (!open.store->keyringReachable())
-        return io.failure(keyringUnreachable());
+    if (const auto problem = keyringProblem(*open.store))
+        return io.failure(*problem);
     const QString query = args.positional().value(0);
     const auto account = open.store->firstMatch(query);
     if (!account)
@@ -74,6 +82,9 @@ int runList(Io &io, Arguments &args)
         return io.usageError(QCoreApplication::translate("Cli", "list başka argüman almaz."));
 
     OpenStore open;
+    // The names need no keys, but a locked keyring is worth saying: the user was just asked to unlock it.
+    if (open.store->secretsReadStatus() == SecretStore::Status::locked)
+        return io.failure(*keyringProblem(*open.store));
     const QList<Account> accounts = open.store->sorted();
     if (json) {
         QList<ParsedAccount> records;
@@ -105,8 +116,8 @@ int runExport(Io &io, Arguments &args)
         wipeSecret(*password);
         return status;
     };
-    if (!open.store->keyringReachable())
-        return finish(io.failure(keyringUnreachable()));
+    if (const auto problem = keyringProblem(*open.store))
+        return finish(io.failure(*problem));
     // The same rules as the settings form, with the repeat field taken as typed twice.
     const Backup::PasswordForm form {*password, *password, open.store->allParsed().size()};
     if (form.accountCount == 0)

@@ -41,6 +41,26 @@ bool writeAtomically(const QString &path, const QByteArray &bytes, QString *erro
     return done;
 }
 
+bool readable(SecretStore::Status status)
+{
+    return status == SecretStore::Status::ok || status == SecretStore::Status::notFound;
+}
+
+// Puts what the keyring holds under the store's own entries: ids in memory win, and ids removed in
+// this run stay out. Whether anything was added.
+template <typename Value>
+bool mergeUnder(QHash<QUuid, Value> &memory, QHash<QUuid, Value> &loaded, const QSet<QUuid> &removed)
+{
+    bool added = false;
+    for (auto it = loaded.begin(); it != loaded.end(); ++it) {
+        if (memory.contains(it.key()) || removed.contains(it.key()))
+            continue;
+        memory.insert(it.key(), std::move(it.value()));
+        added = true;
+    }
+    return added;
+}
+
 } // namespace
 
 Store::Store(Options options, QObject *parent)
@@ -65,10 +85,15 @@ Store::Store(Options options, QObject *parent)
         if (m_options.secretStore) {
             m_vault = std::make_unique<Vault>(*m_options.secretStore);
             m_secrets = m_vault->load();
-            m_keyringReachable = m_vault->lastReadStatus() != SecretStore::Status::unavailable;
-            // A keyring that did not answer once would make start-up wait a second time for nothing.
-            if (m_keyringReachable)
+            m_secretsRead = m_vault->lastReadStatus();
+            // A keyring that did not answer or stayed locked would make start-up wait, or prompt, a
+            // second time for nothing.
+            if (keyringReachable()) {
                 m_backupCodes = m_vault->loadCodes();
+                m_codesRead = m_vault->lastReadStatus();
+            } else {
+                m_codesRead = m_secretsRead;
+            }
         }
         if (m_options.installUrlHandler) {
             QTimer::singleShot(0, this, [this] { m_options.installUrlHandler(*this); });
@@ -88,6 +113,11 @@ Store::~Store()
 {
     for (QByteArray &key : m_secrets)
         wipeSecret(key);
+}
+
+bool Store::keyringReachable() const
+{
+    return m_secretsRead != SecretStore::Status::unavailable && m_secretsRead != SecretStore::Status::locked;
 }
 
 QString Store::defaultDataDir()
@@ -173,6 +203,38 @@ bool Store::saveCodes(const QHash<QUuid, QList<BackupCode>> &codes)
     return m_vault && m_vault->saveCodes(codes);
 }
 
+// Writing the store's collection over an item it could not read would wipe whatever the item
+// holds, so such an item is read again first and its entries kept. False when it still cannot be read.
+bool Store::secretsWritable()
+{
+    if (!m_vault)
+        return false;
+    if (readable(m_secretsRead))
+        return true;
+    QHash<QUuid, QByteArray> loaded = m_vault->load();
+    m_secretsRead = m_vault->lastReadStatus();
+    const bool usable = readable(m_secretsRead);
+    if (usable && mergeUnder(m_secrets, loaded, m_removedIds))
+        Q_EMIT secretsChanged();
+    for (QByteArray &key : loaded)
+        wipeSecret(key);
+    return usable;
+}
+
+bool Store::codesWritable()
+{
+    if (!m_vault)
+        return false;
+    if (readable(m_codesRead))
+        return true;
+    QHash<QUuid, QList<BackupCode>> loaded = m_vault->loadCodes();
+    m_codesRead = m_vault->lastReadStatus();
+    const bool usable = readable(m_codesRead);
+    if (usable && mergeUnder(m_backupCodes, loaded, m_removedIds))
+        Q_EMIT backupCodesChanged();
+    return usable;
+}
+
 QList<Account> Store::sorted() const
 {
     QCollator collator;
@@ -242,19 +304,37 @@ bool Store::exists(const ParsedAccount &parsed) const
 Store::AddResult Store::addAccounts(const QList<ParsedAccount> &accounts)
 {
     // Checked against what was stored before this call only: equal entries of one batch are all added.
-    QList<ParsedAccount> kept;
-    for (const ParsedAccount &parsed : accounts) {
-        if (!exists(parsed))
-            kept.append(parsed);
-    }
+    const auto newOnes = [&] {
+        QList<ParsedAccount> kept;
+        for (const ParsedAccount &parsed : accounts) {
+            if (!exists(parsed))
+                kept.append(parsed);
+        }
+        return kept;
+    };
+    QList<ParsedAccount> kept = newOnes();
     if (kept.isEmpty())
         return {AddOutcome::nothingNew};
+    const QString refused = QCoreApplication::translate("Store", "Anahtarlığa yazılamadı. Hesap eklenmedi.");
+    if (!m_options.demo) {
+        const qsizetype known = m_secrets.size();
+        if (!secretsWritable()) {
+            flash(refused);
+            return {AddOutcome::keyringFailed};
+        }
+        // Keys read just now can show some entries to be stored already.
+        if (m_secrets.size() != known) {
+            kept = newOnes();
+            if (kept.isEmpty())
+                return {AddOutcome::nothingNew};
+        }
+    }
 
     QHash<QUuid, QByteArray> secrets = m_secrets;
     for (const ParsedAccount &parsed : std::as_const(kept))
         secrets.insert(parsed.account.id, parsed.secret);
     if (!m_options.demo && !saveSecrets(secrets)) {
-        flash(QCoreApplication::translate("Store", "Anahtarlığa yazılamadı. Hesap eklenmedi."));
+        flash(refused);
         return {AddOutcome::keyringFailed};
     }
     m_secrets = std::move(secrets);
@@ -266,7 +346,7 @@ Store::AddResult Store::addAccounts(const QList<ParsedAccount> &accounts)
             codesSet = true;
         }
     }
-    if (codesSet && !m_options.demo)
+    if (codesSet && !m_options.demo && codesWritable())
         (void)saveCodes(m_backupCodes);
     saveAccounts();
     Q_EMIT secretsChanged();
@@ -295,17 +375,24 @@ void Store::update(const Account &account)
 void Store::remove(const Account &account)
 {
     const QUuid id = account.id;
+    m_removedIds.insert(id);
     m_accounts.removeIf([&](const Account &a) { return a.id == id; });
 
     QByteArray key = m_secrets.take(id);
     wipeSecret(key);
     // Codes are computed on this thread only; drop its prepared HMAC state for the removed key too.
     TOTP::forgetKeys();
-    // Keyring failures here are not reported: the account leaves the list all the same.
-    if (!m_options.demo)
-        (void)saveSecrets(m_secrets);
-    if (m_backupCodes.remove(id) && !m_options.demo)
-        (void)saveCodes(m_backupCodes);
+    const bool hadCodes = m_backupCodes.remove(id);
+    // Keyring failures here are not reported: the account leaves the list all the same. An item
+    // that could not be read keeps what it holds until a write can merge it.
+    if (!m_options.demo) {
+        if (secretsWritable())
+            (void)saveSecrets(m_secrets);
+        // An unread codes item may hold this account's codes; a keyring that is locked or gone is
+        // not asked a second time.
+        if ((hadCodes || !readable(m_codesRead)) && keyringReachable() && codesWritable())
+            (void)saveCodes(m_backupCodes);
+    }
     saveAccounts();
     Q_EMIT secretsChanged();
     Q_EMIT backupCodesChanged();
@@ -343,13 +430,18 @@ QList<ParsedAccount> Store::allParsed() const
 
 void Store::setCodes(const QList<BackupCode> &codes, const Account &account)
 {
+    const QString refused = QCoreApplication::translate("Store", "Anahtarlığa yazılamadı.");
+    if (!m_options.demo && !codesWritable()) {
+        flash(refused);
+        return;
+    }
     QHash<QUuid, QList<BackupCode>> copy = m_backupCodes;
     if (codes.isEmpty())
         copy.remove(account.id);
     else
         copy.insert(account.id, codes);
     if (!m_options.demo && !saveCodes(copy)) {
-        flash(QCoreApplication::translate("Store", "Anahtarlığa yazılamadı."));
+        flash(refused);
         return;
     }
     m_backupCodes = std::move(copy);

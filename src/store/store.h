@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <QUuid>
@@ -60,8 +61,11 @@ public:
     QString accountsPath() const;
     QString prefsPath() const;
     bool isDemo() const { return m_options.demo; }
-    /// Whether a keyring answered at start-up. When it did not, the store runs without keys.
-    bool keyringReachable() const { return m_keyringReachable; }
+    /// Whether the keys could be read: false when no keyring answered or it stayed locked, and the
+    /// store then runs without keys. A later write that reads the keys after all makes it true.
+    bool keyringReachable() const;
+    /// How the last read of the keys item ended (`unavailable` without a keyring or in demo mode).
+    SecretStore::Status secretsReadStatus() const { return m_secretsRead; }
 
     /// All accounts in stored order (order of addition).
     const QList<Account> &accounts() const { return m_accounts; }
@@ -148,12 +152,19 @@ private:
     void savePrefs();
     bool saveSecrets(const QHash<QUuid, QByteArray> &secrets);
     bool saveCodes(const QHash<QUuid, QList<BackupCode>> &codes);
+    bool secretsWritable();
+    bool codesWritable();
     QDateTime currentTime() const;
 
     Options m_options;
     QString m_dataDir;
     std::unique_ptr<Vault> m_vault;
-    bool m_keyringReachable = false;
+    // How the last read of each keyring item ended. An item whose read failed is read again before
+    // it is written, so that the keyring never loses what the store could not see.
+    SecretStore::Status m_secretsRead = SecretStore::Status::unavailable;
+    SecretStore::Status m_codesRead = SecretStore::Status::unavailable;
+    // Accounts removed during this run: a later merge with what the keyring still holds leaves them out.
+    QSet<QUuid> m_removedIds;
 
     QList<Account> m_accounts;
     Preferences m_prefs;

@@ -1,5 +1,6 @@
 // The command line as scripts see it: exit statuses, exact output, messages in the system language.
 
+#include "../store/privatekeyring.h"
 #include "import/importer.h"
 #include "store/store.h"
 #include "system/secretstores.h"
@@ -8,6 +9,7 @@
 #include <ZXing/MultiFormatWriter.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -356,6 +358,36 @@ private Q_SLOTS:
         const Run result = run({u"code"_s, u"--at"_s, u"0"_s}, {}, u"tr_TR.UTF-8"_s, env);
         QCOMPARE(result.status, 1);
         QVERIFY2(result.err.startsWith(u"Anahtarlığa ulaşılamadı."_s), qPrintable(result.err));
+    }
+
+    void lockedKeyringIsReported_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("code") << QStringList {u"code"_s, u"--at"_s, u"0"_s};
+        QTest::newRow("list") << QStringList {u"list"_s};
+        QTest::newRow("export") << QStringList {
+            u"export"_s, m_dir.filePath(u"locked.quillmint"_s), u"--password-file"_s, u"-"_s};
+    }
+    void lockedKeyringIsReported()
+    {
+        QFETCH(QStringList, arguments);
+
+        // A keyring of this test's own, whose login collection is locked and cannot show a prompt.
+        PrivateKeyring keyring;
+        QVERIFY2(keyring.error().isEmpty(), qPrintable(keyring.error()));
+        QVERIFY(keyring.store(u"com.ferrowick.quillmint"_s, u"secrets"_s, "{}"));
+        QVERIFY(keyring.lock());
+
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const Run result = run(arguments, "parola1234\n", u"tr_TR.UTF-8"_s, keyring.environment());
+        qInfo("quillmint %s gave up on the locked keyring after %lld ms", qPrintable(arguments.first()),
+            elapsed.elapsed());
+        QCOMPARE(result.err, u"Anahtarlık kilitli. Kilidini açıp yeniden dene.\n"_s);
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.out, QString());
+        QCOMPARE(keyring.locked(), 1);
+        QVERIFY(!QFile::exists(m_dir.filePath(u"locked.quillmint"_s)));
     }
 };
 

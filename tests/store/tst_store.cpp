@@ -21,6 +21,7 @@
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(Preferences)
+Q_DECLARE_METATYPE(SecretStore::Status)
 
 namespace {
 
@@ -91,6 +92,8 @@ private Q_SLOTS:
     void confirmPendingToasts();
     void keyringFailureStoresNothing();
     void noKeyringAtAll();
+    void unreadableKeyringIsNeverOverwritten_data();
+    void unreadableKeyringIsNeverOverwritten();
     void sortedOrder();
     void codeFollowsTheInjectedClock();
     void placeholderForMissingKey();
@@ -243,6 +246,95 @@ void TestStore::noKeyringAtAll()
     QVERIFY(!store.keyringReachable());
     QCOMPARE(store.add({parsed(u"A"_s, u"a"_s, randomKey())}), 0);
     QCOMPARE(store.toast(), keyringFailure);
+}
+
+void TestStore::unreadableKeyringIsNeverOverwritten_data()
+{
+    QTest::addColumn<SecretStore::Status>("fault");
+    QTest::addColumn<QString>("operation");
+
+    const QList<std::pair<const char *, SecretStore::Status>> faults {{"read failed", SecretStore::Status::failed},
+        {"no keyring", SecretStore::Status::unavailable}, {"locked", SecretStore::Status::locked}};
+    for (const auto &[name, fault] : faults) {
+        for (const char *operation : {"add", "remove", "set codes"})
+            QTest::addRow("%s, %s", name, operation) << fault << QString::fromLatin1(operation);
+    }
+}
+
+void TestStore::unreadableKeyringIsNeverOverwritten()
+{
+    QFETCH(SecretStore::Status, fault);
+    QFETCH(QString, operation);
+
+    const QList<BackupCode> codesA {{QUuid::createUuid(), u"aaaa-1111"_s, false}};
+    const QList<BackupCode> codesK {{QUuid::createUuid(), u"kkkk-2222"_s, true}};
+    const ParsedAccount a = parsed(u"A"_s, u"a"_s, randomKey(), codesA);
+    const ParsedAccount b = parsed(u"B"_s, u"b"_s, randomKey());
+    const ParsedAccount k = parsed(u"K"_s, u"k"_s, randomKey(), codesK);
+    QCOMPARE(open()->add({a, b, k}), 3);
+    const auto keysHeld = [this] { return Vault(m_keyring->real()).load(); };
+    const auto codesHeld = [this] { return Vault(m_keyring->real()).loadCodes(); };
+    const QHash<QUuid, QByteArray> keys = keysHeld();
+    const QHash<QUuid, QList<BackupCode>> codes = codesHeld();
+    QCOMPARE(keys.size(), 3);
+    QCOMPARE(codes.size(), 2);
+
+    // The store starts while the keyring cannot be read: the accounts are listed without keys.
+    m_keyring->readFault = fault;
+    m_keyring->writes.clear();
+    const auto store = open();
+    QCOMPARE(store->keyringReachable(), fault == SecretStore::Status::failed);
+    QCOMPARE(store->secretsReadStatus(), fault);
+    QCOMPARE(store->accounts().size(), 3);
+    QVERIFY(store->secrets().isEmpty());
+
+    // Each write first reads the item again; it still cannot be read, so nothing is written.
+    const ParsedAccount c = parsed(u"C"_s, u"c"_s, randomKey());
+    const QList<BackupCode> codesB {{QUuid::createUuid(), u"bbbb-3333"_s, false}};
+    if (operation == u"add") {
+        QCOMPARE(store->add({c}), 0);
+        QCOMPARE(store->toast(), keyringFailure);
+        QCOMPARE(store->accounts().size(), 3);
+    } else if (operation == u"remove") {
+        store->remove(a.account);
+        QCOMPARE(store->accounts(), (QList<Account> {b.account, k.account}));
+        QVERIFY(!readFile(store->accountsPath()).contains(Json::uuidText(a.account.id).toUtf8()));
+    } else {
+        store->setCodes(codesB, b.account);
+        QCOMPARE(store->toast(), u"Anahtarlığa yazılamadı."_s);
+        QVERIFY(!store->backupCodes().contains(b.account.id));
+    }
+    QVERIFY(m_keyring->writes.isEmpty());
+    QCOMPARE(keysHeld(), keys);
+    QCOMPARE(codesHeld(), codes);
+
+    // The keyring comes back: the next write merges what it holds, and a key removed in this run
+    // stays removed.
+    m_keyring->readFault.reset();
+    QHash<QUuid, QByteArray> expectedKeys = keys;
+    QHash<QUuid, QList<BackupCode>> expectedCodes = codes;
+    if (operation == u"add") {
+        QCOMPARE(store->add({c}), 1);
+        expectedKeys.insert(c.account.id, c.secret);
+    } else if (operation == u"remove") {
+        store->remove(b.account);
+        QCOMPARE(store->accounts(), QList<Account> {k.account});
+        expectedKeys.remove(a.account.id);
+        expectedKeys.remove(b.account.id);
+        expectedCodes.remove(a.account.id);
+    } else {
+        store->setCodes(codesB, b.account);
+        expectedCodes.insert(b.account.id, codesB);
+    }
+    QCOMPARE(keysHeld(), expectedKeys);
+    QCOMPARE(codesHeld(), expectedCodes);
+    // Each item is read again only when it is written.
+    if (operation != u"set codes") {
+        QVERIFY(store->keyringReachable());
+        QCOMPARE(store->secrets(), expectedKeys);
+    }
+    if (operation != u"add")
+        QCOMPARE(store->backupCodes(), expectedCodes);
 }
 
 void TestStore::sortedOrder()
