@@ -132,6 +132,10 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
         <source>Yedek şifrelenemedi.</source>
         <translation>The backup could not be encrypted.</translation>
     </message>
+    <message>
+        <source>Hesap dosyası okunamadı ve olduğu gibi bırakıldı: %1</source>
+        <translation>The accounts file could not be read and was left as it is: %1</translation>
+    </message>
 </context>
 <context>
     <name>HealthIssue</name>
@@ -251,6 +255,14 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
     <message>
         <source>Şifreli yedek kaydedildi.</source>
         <translation>Encrypted backup saved.</translation>
+    </message>
+    <message>
+        <source>%1 sıradan bir dosya değil. Yedeği başka bir yere kaydet.</source>
+        <translation>%1 is not a regular file. Save the backup somewhere else.</translation>
+    </message>
+    <message>
+        <source>Hesap dosyası okunamadı. Eski dosya %1 olarak saklandı.</source>
+        <translation>The accounts file could not be read. The old file was kept as %1.</translation>
     </message>
 </context>
 <context>

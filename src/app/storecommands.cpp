@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +20,18 @@ QString keyringUnreachable()
 {
     return QCoreApplication::translate(
         "Cli", "Anahtarlığa ulaşılamadı. Gizli Servis (Secret Service, ör. gnome-keyring) çalışıyor mu?");
+}
+
+// A damaged accounts file reads as no accounts; without a word a script would take that for the truth.
+// No command here saves the accounts, so the file stays as it is.
+void warnIfAccountsFileDamaged(Io &io, const Store &store)
+{
+    if (!store.accountsFileDamaged())
+        return;
+    io.err << QCoreApplication::translate("Cli", "Hesap dosyası okunamadı ve olduğu gibi bırakıldı: %1")
+                  .arg(QDir::toNativeSeparators(store.accountsPath()))
+           << '\n';
+    io.err.flush();
 }
 
 struct OpenStore {
@@ -51,6 +64,7 @@ int runCode(Io &io, Arguments &args)
     }
 
     OpenStore open(clock);
+    warnIfAccountsFileDamaged(io, *open.store);
     if (!open.store->keyringReachable())
         return io.failure(keyringUnreachable());
     const QString query = args.positional().value(0);
@@ -74,6 +88,7 @@ int runList(Io &io, Arguments &args)
         return io.usageError(QCoreApplication::translate("Cli", "list başka argüman almaz."));
 
     OpenStore open;
+    warnIfAccountsFileDamaged(io, *open.store);
     const QList<Account> accounts = open.store->sorted();
     if (json) {
         QList<ParsedAccount> records;
@@ -101,6 +116,7 @@ int runExport(Io &io, Arguments &args)
         return exitFailed;
 
     OpenStore open;
+    warnIfAccountsFileDamaged(io, *open.store);
     const auto finish = [&](int status) {
         wipeSecret(*password);
         return status;
