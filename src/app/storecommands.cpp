@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 
 using namespace Qt::StringLiterals;
 
@@ -27,6 +28,18 @@ std::optional<QString> keyringProblem(const Store &store)
     default:
         return std::nullopt;
     }
+}
+
+// A damaged accounts file reads as no accounts; without a word a script would take that for the truth.
+// No command here saves the accounts, so the file stays as it is.
+void warnIfAccountsFileDamaged(Io &io, const Store &store)
+{
+    if (!store.accountsFileDamaged())
+        return;
+    io.err << QCoreApplication::translate("Cli", "Hesap dosyası okunamadı ve olduğu gibi bırakıldı: %1")
+                  .arg(QDir::toNativeSeparators(store.accountsPath()))
+           << '\n';
+    io.err.flush();
 }
 
 struct OpenStore {
@@ -59,6 +72,7 @@ int runCode(Io &io, Arguments &args)
     }
 
     OpenStore open(clock);
+    warnIfAccountsFileDamaged(io, *open.store);
     if (const auto problem = keyringProblem(*open.store))
         return io.failure(*problem);
     const QString query = args.positional().value(0);
@@ -82,6 +96,7 @@ int runList(Io &io, Arguments &args)
         return io.usageError(QCoreApplication::translate("Cli", "list başka argüman almaz."));
 
     OpenStore open;
+    warnIfAccountsFileDamaged(io, *open.store);
     // The names need no keys, but a locked keyring is worth saying: the user was just asked to unlock it.
     if (open.store->secretsReadStatus() == SecretStore::Status::locked)
         return io.failure(*keyringProblem(*open.store));
@@ -112,6 +127,7 @@ int runExport(Io &io, Arguments &args)
         return exitFailed;
 
     OpenStore open;
+    warnIfAccountsFileDamaged(io, *open.store);
     const auto finish = [&](int status) {
         wipeSecret(*password);
         return status;

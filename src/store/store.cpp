@@ -17,6 +17,10 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -59,6 +63,45 @@ bool mergeUnder(QHash<QUuid, Value> &memory, QHash<QUuid, Value> &loaded, const 
         added = true;
     }
     return added;
+}
+
+// Gives the file at `from` (after symbolic links, as QSaveFile follows them when it replaces the
+// file) a second name `to`, never replacing anything already there. A hard link keeps it byte for
+// byte with its owner and mode; across file systems, a copy readable by its owner only. 0 or errno.
+int keepAs(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::linkat(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    if (errno == EEXIST || errno == ENOENT)
+        return errno;
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return EACCES;
+    const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    QFile out;
+    const QByteArray bytes = in.readAll();
+    const bool copied = out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)
+        && out.write(bytes) == bytes.size() && out.flush() && in.error() == QFileDevice::NoError;
+    out.close();
+    if (copied)
+        return 0;
+    ::unlink(target.constData());
+    return EIO;
+}
+
+// Writing replaces the target by a new file, so a FIFO, a device or a directory in its place would
+// be lost; QSaveFile itself stops only at a directory.
+std::optional<QString> refuseBackupTarget(const QString &path)
+{
+    struct stat info { };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
+        return std::nullopt; // a missing target is created; other errors are the write's to report
+    return QCoreApplication::translate("Store", "%1 sıradan bir dosya değil. Yedeği başka bir yere kaydet.")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 } // namespace
@@ -158,8 +201,12 @@ void Store::loadPrefs()
 void Store::loadAccounts()
 {
     QFile file(accountsPath());
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        // A missing file is a first start; one that is there but cannot be read is kept like a damaged one.
+        m_accountsFileDamaged = QFileInfo::exists(accountsPath());
         return;
+    }
+    m_accountsFileDamaged = true; // until every record has decoded
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
     if (!document.isArray())
         return;
@@ -173,12 +220,52 @@ void Store::loadAccounts()
         accounts.append(std::move(*account));
     }
     m_accounts = std::move(accounts);
+    m_accountsFileDamaged = false;
+}
+
+// The path the damaged file is now also found under, an empty text when it is gone, nothing when it
+// could not be kept.
+std::optional<QString> Store::keepDamagedAccountsFile()
+{
+    const QString path = accountsPath();
+    // The plain name first; later ones carry the time, and a number when that is taken too.
+    const QString stamp = currentTime().toUTC().toString(u"yyyyMMdd'T'HHmmss'Z'"_s);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString kept = path + u".damaged"_s;
+        if (attempt > 0)
+            kept = path + u'.' + stamp + (attempt > 1 ? u'-' + QString::number(attempt) : QString()) + u".damaged"_s;
+        switch (keepAs(path, kept)) {
+        case 0:
+            return kept;
+        case EEXIST:
+            continue;
+        case ENOENT:
+            return QString();
+        default:
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
 }
 
 void Store::saveAccounts()
 {
     if (m_options.demo)
         return;
+    if (m_accountsFileDamaged) {
+        // The names in a file that did not load are the only record of which keyring key is whose.
+        const std::optional<QString> kept = keepDamagedAccountsFile();
+        if (!kept)
+            return; // left as it is rather than lost; the next save tries again
+        m_accountsFileDamaged = false;
+        if (!kept->isEmpty()) {
+            const QString text
+                = QCoreApplication::translate("Store", "Hesap dosyası okunamadı. Eski dosya %1 olarak saklandı.")
+                      .arg(QDir::toNativeSeparators(*kept));
+            // After the toast of the operation that saved, which would otherwise hide this one at once.
+            QTimer::singleShot(0, this, [this, text] { flash(text); });
+        }
+    }
     QList<QByteArray> records;
     records.reserve(m_accounts.size());
     for (const Account &account : std::as_const(m_accounts))
@@ -455,6 +542,10 @@ QList<HealthIssue> Store::healthIssues() const
 
 std::optional<QString> Store::exportBackup(const QString &password, const QString &path)
 {
+    if (std::optional<QString> refusal = refuseBackupTarget(path)) {
+        flash(*refusal);
+        return refusal;
+    }
     std::optional<QByteArray> sealed = Backup::seal(allParsed(), password);
     if (!sealed)
         return QString();

@@ -66,6 +66,10 @@ public:
     bool keyringReachable() const;
     /// How the last read of the keys item ended (`unavailable` without a keyring or in demo mode).
     SecretStore::Status secretsReadStatus() const { return m_secretsRead; }
+    /// Whether "accounts.json" is there but did not load (not JSON, a bad record, unreadable), so the
+    /// store started with no accounts. Such a file is left as it is; the first save keeps it beside
+    /// itself before replacing it, says so in a toast, and this turns false.
+    bool accountsFileDamaged() const { return m_accountsFileDamaged; }
 
     /// All accounts in stored order (order of addition).
     const QList<Account> &accounts() const { return m_accounts; }
@@ -117,8 +121,9 @@ public:
     QList<HealthIssue> healthIssues() const;
 
     /// Writes an encrypted backup of `allParsed` to `path`. Nothing on success (then `lastBackup`
-    /// is set and saved). Otherwise the reason: the system's description of a write error, also
-    /// shown as a toast, or an empty text when sealing failed.
+    /// is set and saved). Otherwise the reason, also shown as a toast: a `path` that exists but is
+    /// not a regular file (after symbolic links) is refused, a write error gives the system's
+    /// description; an empty text, without a toast, when sealing failed.
     [[nodiscard]] std::optional<QString> exportBackup(const QString &password, const QString &path);
     /// "Quillmint YYYY-MM-DD.quillmint" for today's date in UTC.
     QString suggestedBackupFileName() const;
@@ -149,6 +154,7 @@ private:
     void loadPrefs();
     void loadAccounts();
     void saveAccounts();
+    std::optional<QString> keepDamagedAccountsFile();
     void savePrefs();
     bool saveSecrets(const QHash<QUuid, QByteArray> &secrets);
     bool saveCodes(const QHash<QUuid, QList<BackupCode>> &codes);
@@ -165,6 +171,7 @@ private:
     SecretStore::Status m_codesRead = SecretStore::Status::unavailable;
     // Accounts removed during this run: a later merge with what the keyring still holds leaves them out.
     QSet<QUuid> m_removedIds;
+    bool m_accountsFileDamaged = false;
 
     QList<Account> m_accounts;
     Preferences m_prefs;

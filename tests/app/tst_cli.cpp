@@ -18,6 +18,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace Qt::StringLiterals;
 
@@ -42,7 +46,24 @@ QImage qrImage(const QString &payload)
     return image;
 }
 
+QString notARegularFile(const QString &path)
+{
+    return u"%1 sıradan bir dosya değil. Yedeği başka bir yere kaydet."_s.arg(path);
+}
+
+struct stat fileStatus(const QString &path)
+{
+    struct stat info { };
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        info.st_mode = 0;
+    return info;
+}
+
+enum class Target { fifo, characterDevice, directory };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Target)
 
 class TestCli : public QObject {
     Q_OBJECT
@@ -339,16 +360,114 @@ private Q_SLOTS:
         QCOMPARE(result.status, 2);
     }
 
-    void damagedAccountsFileListsEmpty()
+    void damagedAccountsFileIsLeftAlone_data()
     {
+        QTest::addColumn<QByteArray>("damaged");
+        QTest::newRow("not JSON") << QByteArray(R"([{"id":"6F1D2C4E-8A7B-4C3D-9E5F-0A1B2C3D4E5F",)");
+        QTest::newRow("bad record") << QByteArray(R"([{"id":"not a uuid"}])");
+        QTest::newRow("record with a wrong type") << QByteArray(
+            R"([{"id":"6F1D2C4E-8A7B-4C3D-9E5F-0A1B2C3D4E5F","issuer":"A","name":"a","algorithm":"SHA1","digits":"6","period":30,"added":1}])");
+    }
+    void damagedAccountsFileIsLeftAlone()
+    {
+        QFETCH(QByteArray, damaged);
         QVERIFY(QDir().mkpath(dataDir()));
-        QFile file(dataDir() + u"/accounts.json"_s);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(R"([{"id":"not a uuid"}])");
-        file.close();
-        const Run result = run({u"list"_s, u"--json"_s});
+        const QString path = dataDir() + u"/accounts.json"_s;
+        writeFile(u"data/Quillmint/accounts.json"_s, damaged);
+        const QString warning = u"Hesap dosyası okunamadı ve olduğu gibi bırakıldı: "_s + path + u'\n';
+
+        Run result = run({u"list"_s, u"--json"_s});
         QCOMPARE(result.status, 0);
         QCOMPARE(result.out, u"[]\n"_s);
+        QCOMPARE(result.err, warning);
+        result = run({u"list"_s});
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.out, QString());
+        QCOMPARE(result.err, warning);
+        result = run({u"code"_s});
+        QCOMPARE(result.status, 1);
+        QVERIFY2(result.err.startsWith(warning), qPrintable(result.err));
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), damaged);
+        QCOMPARE(QDir(dataDir()).entryList({u"accounts.json*"_s}, QDir::Files | QDir::Hidden | QDir::System),
+            QStringList {u"accounts.json"_s});
+        QVERIFY(file.remove());
+    }
+
+    void exportRefusesWhatIsNotARegularFile_data()
+    {
+        QTest::addColumn<Target>("kind");
+        QTest::newRow("FIFO") << Target::fifo;
+        QTest::newRow("character device") << Target::characterDevice;
+        QTest::newRow("directory") << Target::directory;
+    }
+    void exportRefusesWhatIsNotARegularFile()
+    {
+        QFETCH(Target, kind);
+        storeAccounts(
+            {u"otpauth://totp/Acme:%1?secret=JBSWY3DPEHPK3PXP"_s.arg(QUuid::createUuid().toString(QUuid::Id128))});
+        const QTemporaryDir folder(m_dir.filePath(u"target-XXXXXX"_s));
+        QString target = folder.filePath(u"backup.quillmint"_s);
+        const QByteArray encoded = QFile::encodeName(target);
+        switch (kind) {
+        case Target::fifo:
+            QVERIFY(::mkfifo(encoded.constData(), 0600) == 0);
+            break;
+        case Target::characterDevice:
+            // A twin of /dev/null where we may make one (as root, where a broken rule would replace the
+            // real one); otherwise /dev/null itself, which then cannot be replaced and fails differently.
+            if (::mknod(encoded.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                target = u"/dev/null"_s;
+            break;
+        case Target::directory:
+            QVERIFY(QDir().mkdir(target));
+            break;
+        }
+        const struct stat before = fileStatus(target);
+
+        const Run result = run({u"export"_s, target, u"--password-file"_s, u"-"_s}, "doğru parola\n");
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.out, QString());
+        QCOMPARE(result.err, notARegularFile(target) + u'\n');
+        const struct stat after = fileStatus(target);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_rdev, before.st_rdev);
+        // Nothing was begun beside it either.
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            kind == Target::characterDevice && target == u"/dev/null"_s ? QStringList()
+                                                                        : QStringList {u"backup.quillmint"_s});
+        if (kind == Target::directory)
+            QVERIFY(QDir(target).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    }
+
+    void exportThroughASymbolicLink()
+    {
+        storeAccounts(
+            {u"otpauth://totp/Acme:%1?secret=JBSWY3DPEHPK3PXP"_s.arg(QUuid::createUuid().toString(QUuid::Id128))});
+        const QTemporaryDir folder(m_dir.filePath(u"target-XXXXXX"_s));
+        const QString real = folder.filePath(u"real.quillmint"_s);
+        const QString link = folder.filePath(u"link.quillmint"_s);
+        QFile old(real);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an older backup");
+        old.close();
+        QVERIFY(QFile::link(u"real.quillmint"_s, link));
+
+        Run result = run({u"export"_s, link, u"--password-file"_s, u"-"_s}, "doğru parola\n");
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.status, 0);
+        // The link stays a link and its target holds the new backup, readable by its owner only.
+        QCOMPARE(QFileInfo(link).symLinkTarget(), real);
+        QVERIFY(S_ISLNK(fileStatus(link).st_mode));
+        QCOMPARE(fileStatus(real).st_mode & 07777, mode_t(0600));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            (QStringList {u"link.quillmint"_s, u"real.quillmint"_s}));
+        result = run({u"parse"_s, real, u"--password-file"_s, u"-"_s}, "doğru parola");
+        QCOMPARE(result.status, 0);
+        QVERIFY(result.out.contains(u"\"issuer\":\"Acme\""_s));
     }
 
     void unreachableKeyringIsReported()
