@@ -122,29 +122,25 @@ int runExport(Io &io, Arguments &args)
         return io.usageError(QCoreApplication::translate("Cli", "export tek bir DOSYA bekler."));
     if (passwordFile.isEmpty())
         return io.usageError(QCoreApplication::translate("Cli", "export için --password-file gerekli."));
-    auto password = io.readPassword(passwordFile);
+    // Wiped when the function returns, after the form declared below has let go of its copies.
+    const std::optional<SecretText> password = io.readPassword(passwordFile);
     if (!password)
         return exitFailed;
 
     OpenStore open;
     warnIfAccountsFileDamaged(io, *open.store);
-    const auto finish = [&](int status) {
-        wipeSecret(*password);
-        return status;
-    };
     if (const auto problem = keyringProblem(*open.store))
-        return finish(io.failure(*problem));
+        return io.failure(*problem);
     // The same rules as the settings form, with the repeat field taken as typed twice.
-    const Backup::PasswordForm form {*password, *password, open.store->allParsed().size()};
+    const Backup::PasswordForm form {password->text(), password->text(), open.store->allParsed().size()};
     if (form.accountCount == 0)
-        return finish(io.failure(QCoreApplication::translate("Cli", "Yedeğe yazılacak hesap yok.")));
+        return io.failure(QCoreApplication::translate("Cli", "Yedeğe yazılacak hesap yok."));
     if (!form.canSave())
-        return finish(io.failure(QCoreApplication::translate("Cli", "Parola en az 8 karakter olmalı.")));
-    if (const auto error = open.store->exportBackup(*password, args.positional().first()))
-        return finish(
-            io.failure(error->isEmpty() ? QCoreApplication::translate("Cli", "Yedek şifrelenemedi.") : *error));
+        return io.failure(QCoreApplication::translate("Cli", "Parola en az 8 karakter olmalı."));
+    if (const auto error = open.store->exportBackup(password->text(), args.positional().first()))
+        return io.failure(error->isEmpty() ? QCoreApplication::translate("Cli", "Yedek şifrelenemedi.") : *error);
     io.out << open.store->toast().value_or(QString()) << '\n';
-    return finish(exitOk);
+    return exitOk;
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The command line as scripts see it: exit statuses, exact output, messages in the system language.
 
 #include "../store/privatekeyring.h"
+#include "core/base32.h"
+#include "import/backup.h"
 #include "import/importer.h"
 #include "store/store.h"
 #include "system/secretstores.h"
@@ -70,23 +72,44 @@ class TestCli : public QObject {
 
     QTemporaryDir m_dir;
 
-    Run run(const QStringList &arguments, const QByteArray &input = {}, const QString &lang = u"tr_TR.UTF-8"_s,
-        const QProcessEnvironment &base = QProcessEnvironment::systemEnvironment())
+    QProcessEnvironment environment(const QString &lang = u"tr_TR.UTF-8"_s,
+        const QProcessEnvironment &base = QProcessEnvironment::systemEnvironment()) const
     {
-        QProcess process;
         QProcessEnvironment env = base;
         env.insert(u"LANG"_s, lang);
         env.insert(u"LC_ALL"_s, lang);
         env.remove(u"LANGUAGE"_s);
         env.insert(u"XDG_DATA_HOME"_s, m_dir.filePath(u"data"_s));
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(QUILLMINT_BINARY), arguments);
-        process.write(input);
-        process.closeWriteChannel();
+        return env;
+    }
+
+    static Run finish(QProcess &process)
+    {
         if (!process.waitForFinished(60000))
             return {};
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    Run run(const QStringList &arguments, const QByteArray &input = {}, const QString &lang = u"tr_TR.UTF-8"_s,
+        const QProcessEnvironment &base = QProcessEnvironment::systemEnvironment())
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment(lang, base));
+        process.start(QStringLiteral(QUILLMINT_BINARY), arguments);
+        process.write(input);
+        process.closeWriteChannel();
+        return finish(process);
+    }
+
+    /// The command line with standard input read from a file, such as /dev/zero.
+    Run runWithInputFile(const QStringList &arguments, const QString &inputFile)
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.setStandardInputFile(inputFile);
+        process.start(QStringLiteral(QUILLMINT_BINARY), arguments);
+        return finish(process);
     }
 
     QString dataDir() const { return m_dir.filePath(u"data/Quillmint"_s); }
@@ -104,6 +127,19 @@ class TestCli : public QObject {
             accounts.append(*Importer::otpauth(link));
         QCOMPARE(store.add(accounts), accounts.size());
     }
+
+    /// A backup with one account, sealed with `backupPassword`.
+    QByteArray sealedBackup() const
+    {
+        ParsedAccount account {{}, *Base32::decode(u"JBSWY3DPEHPK3PXP"_s), {}};
+        account.account.issuer = u"Acme"_s;
+        account.account.name = u"al"_s;
+        return Backup::seal({account}, backupPassword).value();
+    }
+    static inline const QString backupPassword = u"doğru parola"_s;
+    static inline const QString backupJson
+        = uR"([{"issuer":"Acme","name":"al","algorithm":"SHA1","digits":6,"period":30,"secret":"JBSWY3DPEHPK3PXP","codes":[]}])"_s
+        + u'\n';
 
     QString writeFile(const QString &name, const QByteArray &content)
     {
@@ -301,6 +337,130 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::ReadOnly));
         result = run({u"parse"_s, u"-"_s}, file.readAll());
         QCOMPARE(result.status, 0);
+    }
+
+    void parseReadsEachInputOnce_data()
+    {
+        QTest::addColumn<QString>("feed");
+        QTest::addColumn<QString>("operand");
+        QTest::newRow("dash") << u"stdin"_s << u"-"_s;
+        QTest::newRow("/dev/stdin") << u"stdin"_s << u"/dev/stdin"_s;
+        QTest::newRow("process substitution") << u"substitution"_s << QString();
+        QTest::newRow("named FIFO") << u"fifo"_s << QString();
+    }
+    void parseReadsEachInputOnce()
+    {
+        QFETCH(QString, feed);
+        QFETCH(QString, operand);
+
+        // Larger than a pipe's buffer, with an account at each end: a lost first read or a second
+        // opening of the input shows as a missing account or a hang.
+        const QByteArray content = "otpauth://totp/First:al?secret=JBSWY3DPEHPK3PXP\n" + QByteArray(200 * 1024, 'x')
+            + "\notpauth://totp/Last:al?secret=JBSWY3DPEHPK3PXP\n";
+        const QString file = writeFile(u"pipe-content.txt"_s, content);
+
+        Run result;
+        if (feed == u"stdin"_s) {
+            result = run({u"parse"_s, operand}, content);
+        } else if (feed == u"substitution"_s) {
+            // The language only for the command line: bash would warn about a locale it lacks.
+            QProcess shell;
+            QProcessEnvironment env = environment();
+            env.remove(u"LANG"_s);
+            env.remove(u"LC_ALL"_s);
+            shell.setProcessEnvironment(env);
+            shell.start(u"bash"_s,
+                {u"-c"_s, uR"(exec env LANG=tr_TR.UTF-8 LC_ALL=tr_TR.UTF-8 "$0" parse <(cat "$1"))"_s,
+                    QStringLiteral(QUILLMINT_BINARY), file});
+            result = finish(shell);
+        } else {
+            const QString fifo = m_dir.filePath(u"input.fifo"_s);
+            QFile::remove(fifo);
+            QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+            // A writer of its own that ends when its reader closes the FIFO.
+            QProcess writer;
+            writer.start(u"sh"_s, {u"-c"_s, uR"(cat "$0" > "$1")"_s, file, fifo});
+            result = run({u"parse"_s, fifo});
+            QVERIFY(writer.waitForFinished(60000));
+        }
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.status, 0);
+        QStringList issuers;
+        for (const QJsonValue &account : QJsonDocument::fromJson(result.out.toUtf8()).array())
+            issuers << account.toObject().value(u"issuer"_s).toString();
+        QCOMPARE(issuers, (QStringList {u"First"_s, u"Last"_s}));
+    }
+
+    void overlongInputFails_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("standardInput");
+        QTest::addColumn<QString>("message");
+        const QString zero = u"/dev/zero"_s;
+        const QString badFile = u"Dosya okunamadı."_s;
+        const QString backup = writeFile(u"overlong.quillmint"_s, sealedBackup());
+        QTest::newRow("file") << QStringList {u"parse"_s, zero} << QString() << badFile;
+        QTest::newRow("standard input") << QStringList {u"parse"_s, u"-"_s} << zero << badFile;
+        QTest::newRow("standard input by default") << QStringList {u"parse"_s} << zero << badFile;
+        QTest::newRow("password file") << QStringList {u"parse"_s, backup, u"--password-file"_s, zero} << QString()
+                                       << u"Parola dosyası okunamadı: /dev/zero"_s;
+        QTest::newRow("password on standard input") << QStringList {u"parse"_s, backup, u"--password-file"_s, u"-"_s}
+                                                    << zero << u"Parola dosyası okunamadı: -"_s;
+        QTest::newRow("export password file")
+            << QStringList {u"export"_s, m_dir.filePath(u"never.quillmint"_s), u"--password-file"_s, zero} << QString()
+            << u"Parola dosyası okunamadı: /dev/zero"_s;
+        QTest::newRow("totp key on standard input")
+            << QStringList {u"totp"_s, u"-"_s} << zero << u"Anahtar geçersiz. Yalnız A–Z ve 2–7 karakterleri olur."_s;
+    }
+    void overlongInputFails()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, standardInput);
+        QFETCH(QString, message);
+        const Run result = standardInput.isEmpty() ? run(arguments) : runWithInputFile(arguments, standardInput);
+        QCOMPARE(result.err, message + u'\n');
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.out, QString());
+    }
+
+    void parseOpensOwnBackups_data()
+    {
+        QTest::addColumn<QString>("fileName"); // empty: the backup comes on standard input
+        QTest::addColumn<QByteArray>("passwordFile"); // null: no --password-file
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("err");
+
+        const QByteArray password = backupPassword.toUtf8();
+        const QString wrongPassword = u"Parola yanlış ya da dosya bozuk.\n"_s;
+        QTest::newRow("named, line feed") << u"b.quillmint"_s << password + "\nnext line\n" << 0 << QString();
+        QTest::newRow("named, CR LF") << u"b.quillmint"_s << password + "\r\nnext line\r\n" << 0 << QString();
+        QTest::newRow("named, no line end") << u"b.quillmint"_s << password << 0 << QString();
+        QTest::newRow("named, password with a trailing space") << u"b.quillmint"_s << password + " \n"
+                                                               << 1 << wrongPassword;
+        QTest::newRow("standard input") << QString() << password + "\r\n" << 0 << QString();
+        QTest::newRow("standard input, wrong password") << QString() << "doğru\n"_ba << 1 << wrongPassword;
+        QTest::newRow("standard input without a password file")
+            << QString() << QByteArray() << 2 << u"Yedek dosyası için --password-file gerekli.\n"_s;
+        QTest::newRow("backup under another name") << u"b.json"_s << password + "\n" << 0 << QString();
+        QTest::newRow("another name without a password file")
+            << u"b.json"_s << QByteArray() << 2 << u"Yedek dosyası için --password-file gerekli.\n"_s;
+    }
+    void parseOpensOwnBackups()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, passwordFile);
+        QFETCH(int, status);
+        QFETCH(QString, err);
+
+        const QByteArray backup = sealedBackup();
+        QStringList arguments {u"parse"_s, fileName.isEmpty() ? u"-"_s : writeFile(fileName, backup)};
+        if (!passwordFile.isNull())
+            arguments << u"--password-file"_s << writeFile(u"password.txt"_s, passwordFile);
+        const Run result = run(arguments, fileName.isEmpty() ? backup : QByteArray());
+        // A usage error adds the help line after the message.
+        QVERIFY2(err.isEmpty() ? result.err.isEmpty() : result.err.startsWith(err), qPrintable(result.err));
+        QCOMPARE(result.status, status);
+        QCOMPARE(result.out, status == 0 ? backupJson : QString());
     }
 
     void storeCommands()
