@@ -189,6 +189,14 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
             <source>Yedek şifrelenemedi.</source>
             <translation>The backup could not be encrypted.</translation>
         </message>
+        <message>
+            <source>Anahtarlık kilitli. Kilidini açıp yeniden dene.</source>
+            <translation>The keyring is locked. Unlock it and try again.</translation>
+        </message>
+        <message>
+            <source>Hesap dosyası okunamadı ve olduğu gibi bırakıldı: %1</source>
+            <translation>The accounts file could not be read and was left as it is: %1</translation>
+        </message>
     </context>
     <context>
         <name>CountdownRing</name>
@@ -523,6 +531,14 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
         <message>
             <source>%1 kodu kopyalandı</source>
             <translation>%1 code copied</translation>
+        </message>
+        <message>
+            <source>%1 sıradan bir dosya değil. Yedeği başka bir yere kaydet.</source>
+            <translation>%1 is not a regular file. Save the backup somewhere else.</translation>
+        </message>
+        <message>
+            <source>Hesap dosyası okunamadı. Eski dosya %1 olarak saklandı.</source>
+            <translation>The accounts file could not be read. The old file was kept as %1.</translation>
         </message>
     </context>
     <context>

@@ -189,6 +189,14 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
             <source>Yedek şifrelenemedi.</source>
             <translation>No se pudo cifrar la copia de seguridad.</translation>
         </message>
+        <message>
+            <source>Anahtarlık kilitli. Kilidini açıp yeniden dene.</source>
+            <translation>El llavero está bloqueado. Desbloquéalo y vuelve a intentarlo.</translation>
+        </message>
+        <message>
+            <source>Hesap dosyası okunamadı ve olduğu gibi bırakıldı: %1</source>
+            <translation>No se pudo leer el archivo de cuentas y se dejó tal como está: %1</translation>
+        </message>
     </context>
     <context>
         <name>CountdownRing</name>
@@ -523,6 +531,14 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
         <message>
             <source>%1 kodu kopyalandı</source>
             <translation>Código de %1 copiado</translation>
+        </message>
+        <message>
+            <source>%1 sıradan bir dosya değil. Yedeği başka bir yere kaydet.</source>
+            <translation>%1 no es un archivo normal. Guarda la copia de seguridad en otro lugar.</translation>
+        </message>
+        <message>
+            <source>Hesap dosyası okunamadı. Eski dosya %1 olarak saklandı.</source>
+            <translation>No se pudo leer el archivo de cuentas. El archivo anterior se guardó como %1.</translation>
         </message>
     </context>
     <context>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/mainsheet.h"
+#include "ui/mainwindow.h"
 
 #include <QObject>
 #include <QPointer>
@@ -11,7 +12,7 @@
 class BackgroundNotice;
 class ClipboardWriter;
 class CopyController;
-class MainWindow;
+
 class QSystemTrayIcon;
 class QWidget;
 class SecretStore;

@@ -2,14 +2,16 @@
 
 #include "app/clicommon.h"
 #include "core/base32.h"
+#include "core/boundedread.h"
 #include "core/totp.h"
 #include "core/wipe.h"
 #include "import/importer.h"
 #include "import/qrscanner.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
-#include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QLocale>
 #include <QTranslator>
 
@@ -66,14 +68,41 @@ int runTotp(Io &io, Arguments args)
     if (!at)
         return io.usageError(QCoreApplication::translate("Cli", "--at bir Unix zamanı (saniye) olmalı."));
 
-    QString secretText = args.positional().first();
-    if (secretText == u"-"_s)
-        secretText = QString::fromUtf8(io.readStandardInput()).trimmed();
-    const auto secret = Base32::decode(secretText);
+    // A key from standard input is read the careful way passwords are, and every copy of it is wiped.
+    const QString &argument = args.positional().first();
+    const bool fromInput = argument == u"-"_s;
+    const std::optional<SecretText> input = fromInput ? io.readSecret(argument) : std::nullopt;
+    const QStringView secretText
+        = !fromInput ? QStringView(argument) : (input ? QStringView(input->text()).trimmed() : QStringView());
+    std::optional<QByteArray> secret = Base32::decode(secretText);
     if (!secret)
         return io.failure(
             QCoreApplication::translate("ManualAdd", "Anahtar geçersiz. Yalnız A–Z ve 2–7 karakterleri olur."));
     io.out << TOTP::code(*secret, *algorithm, digits, period, *at) << '\n';
+    wipeSecret(*secret);
+    return exitOk;
+}
+
+/// The image in bytes, in the orientation a viewer shows; nothing when they hold no image.
+std::optional<QImage> decodeImage(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    if (image.isNull())
+        return std::nullopt;
+    return image;
+}
+
+int printImport(Io &io, const ImportResult &result)
+{
+    if (!result.ok())
+        return io.failure(result.error().message());
+    io.out << accountsJson(result.accounts(), JsonDetail::withSecrets) << '\n';
     return exitOk;
 }
 
@@ -89,43 +118,35 @@ int runParse(Io &io, Arguments args)
         return io.usageError(
             QCoreApplication::translate("Cli", "Standart girdi hem dosya hem parola için kullanılamaz."));
 
-    const bool ownBackup = path != u"-"_s && Importer::isOwnBackup(path);
-    QString password;
-    if (ownBackup) {
-        if (passwordFile.isEmpty())
-            return io.usageError(QCoreApplication::translate("Cli", "Yedek dosyası için --password-file gerekli."));
-        const auto read = io.readPassword(passwordFile);
-        if (!read)
-            return exitFailed;
-        password = *read;
-    }
+    // Read exactly once (a pipe or FIFO has nothing left for a second reading), then judged by its bytes.
+    const QString fileName = path == u"-"_s ? QString() : path;
+    const auto missingPassword = [&] {
+        return io.usageError(QCoreApplication::translate("Cli", "Yedek dosyası için --password-file gerekli."));
+    };
+    if (passwordFile.isEmpty() && Importer::isOwnBackup(fileName))
+        return missingPassword();
+    const std::optional<QByteArray> bytes = fileName.isEmpty()
+        ? io.readStandardInput(Importer::maxInputSize)
+        : BoundedRead::readFile(fileName, Importer::maxInputSize);
+    if (!bytes)
+        return io.failure(ImportError::badFile().message());
 
-    // Images are searched for QR codes; the scan's own words when none holds an account.
-    std::optional<QStringList> payloads;
-    std::optional<ImportResult> result;
-    if (path == u"-"_s) {
-        const QByteArray bytes = io.readStandardInput();
-        if (const QImage image = QImage::fromData(bytes); !image.isNull())
-            payloads = QRScanner::read(image);
-        else
-            result = Importer::parseUtf8(bytes);
-    } else if (!ownBackup) {
-        payloads = QRScanner::readFile(path);
+    if (Importer::isOwnBackup(fileName) || Importer::isOwnBackupContent(*bytes)) {
+        if (passwordFile.isEmpty())
+            return missingPassword();
+        const std::optional<SecretText> password = io.readPassword(passwordFile);
+        if (!password)
+            return exitFailed;
+        return printImport(io, Importer::load(*bytes, fileName, password->text()));
     }
-    if (payloads) {
-        const QList<ParsedAccount> accounts = Importer::fromPayloads(*payloads);
+    // Images are searched for QR codes; the scan's own words when none holds an account.
+    if (const std::optional<QImage> image = decodeImage(*bytes)) {
+        const QList<ParsedAccount> accounts = Importer::fromPayloads(QRScanner::read(*image));
         if (accounts.isEmpty())
             return io.failure(QCoreApplication::translate("Scan", "QR kod bir 2FA hesabı içermiyor."));
-        result = ImportResult(accounts);
+        return printImport(io, accounts);
     }
-    if (!result)
-        result = Importer::loadFile(path, password);
-    wipeSecret(password);
-
-    if (!result->ok())
-        return io.failure(result->error().message());
-    io.out << accountsJson(result->accounts(), JsonDetail::withSecrets) << '\n';
-    return exitOk;
+    return printImport(io, Importer::load(*bytes, fileName, QString()));
 }
 
 } // namespace

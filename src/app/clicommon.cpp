@@ -1,6 +1,7 @@
 #include "app/clicommon.h"
 
 #include "core/base32.h"
+#include "core/boundedread.h"
 #include "core/json.h"
 #include "core/wipe.h"
 
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -20,31 +22,45 @@ Io::Io()
     , err(stderr)
 { }
 
-QByteArray Io::readStandardInput()
+std::optional<QByteArray> Io::readStandardInput(qint64 limit)
 {
-    if (!m_stdin) {
-        QFile in;
-        m_stdin = in.open(stdin, QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-    }
-    return *m_stdin;
+    // The descriptor, not stdio's FILE, and unbuffered: no copy of a password stays in a buffer of ours.
+    QFile in;
+    if (!in.open(STDIN_FILENO, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
+        return std::nullopt;
+    return BoundedRead::read(in, limit);
 }
 
-std::optional<QString> Io::readPassword(const QString &file)
+std::optional<QByteArray> Io::readSecretBytes(const QString &file)
 {
-    QByteArray bytes;
-    if (file == u"-"_s) {
-        bytes = readStandardInput();
-    } else {
-        QFile in(file);
-        if (!in.open(QIODevice::ReadOnly)) {
-            failure(QCoreApplication::translate("Cli", "Parola dosyası okunamadı: %1").arg(file));
-            return std::nullopt;
-        }
-        bytes = in.readAll();
+    return file == u"-"_s ? readStandardInput(maxSecretInputSize) : BoundedRead::readFile(file, maxSecretInputSize);
+}
+
+std::optional<SecretText> Io::readSecret(const QString &file)
+{
+    std::optional<QByteArray> bytes = readSecretBytes(file);
+    if (!bytes)
+        return std::nullopt;
+    SecretText text(QString::fromUtf8(*bytes));
+    wipeSecret(*bytes);
+    return text;
+}
+
+std::optional<SecretText> Io::readPassword(const QString &file)
+{
+    std::optional<QByteArray> bytes = readSecretBytes(file);
+    if (!bytes) {
+        failure(QCoreApplication::translate("Cli", "Parola dosyası okunamadı: %1").arg(file));
+        return std::nullopt;
     }
-    const qsizetype end = bytes.indexOf('\n');
-    QString password = QString::fromUtf8(end < 0 ? bytes : bytes.left(end));
-    wipeSecret(bytes);
+    QByteArrayView line(*bytes);
+    if (const qsizetype end = line.indexOf('\n'); end >= 0)
+        line.truncate(end);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    // Decoded from a view of the bytes: the only copies are the bytes, wiped here, and the text.
+    SecretText password(QString::fromUtf8(line));
+    wipeSecret(*bytes);
     return password;
 }
 

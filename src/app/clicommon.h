@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/parsedaccount.h"
+#include "core/wipe.h"
 
 #include <QByteArray>
 #include <QList>
@@ -9,6 +10,7 @@
 #include <QTextStream>
 
 #include <optional>
+#include <utility>
 
 /// Pieces shared by the command-line commands.
 namespace Cli {
@@ -16,6 +18,30 @@ namespace Cli {
 inline constexpr int exitOk = 0;
 inline constexpr int exitFailed = 1;
 inline constexpr int exitUsage = 2;
+
+/// The most read for a password or a key: a few KiB, far beyond any real one.
+inline constexpr qint64 maxSecretInputSize = 4096;
+
+/// Text read from a file or standard input that must not outlive its use (a password, a key):
+/// wiped when it goes out of scope. Copies of `text()` must be gone by then, or they are left unwiped.
+class SecretText {
+public:
+    explicit SecretText(QString text)
+        : m_text(std::move(text))
+    { }
+    SecretText(SecretText &&other) noexcept
+        : m_text(std::exchange(other.m_text, QString()))
+    { }
+    SecretText(const SecretText &) = delete;
+    SecretText &operator=(const SecretText &) = delete;
+    SecretText &operator=(SecretText &&) = delete;
+    ~SecretText() { wipeSecret(m_text); }
+
+    const QString &text() const { return m_text; }
+
+private:
+    QString m_text;
+};
 
 /// Standard streams; messages go to stderr, results to stdout.
 class Io {
@@ -25,16 +51,19 @@ public:
     QTextStream out;
     QTextStream err;
 
-    /// All of standard input, read once.
-    QByteArray readStandardInput();
-    /// The first line of FILE (or standard input for "-"), without its line feed; reports failures itself.
-    std::optional<QString> readPassword(const QString &file);
+    /// Standard input, read once, at most `limit` bytes; nothing when it cannot be read or is longer.
+    std::optional<QByteArray> readStandardInput(qint64 limit);
+    /// All of FILE (standard input for "-") as UTF-8 text, at most maxSecretInputSize bytes; nothing otherwise.
+    std::optional<SecretText> readSecret(const QString &file);
+    /// The first line of FILE (or standard input for "-"), without its line end (LF or CR LF), at most
+    /// maxSecretInputSize bytes in all; reports failures itself.
+    std::optional<SecretText> readPassword(const QString &file);
 
     int failure(const QString &message);
     int usageError(const QString &message);
 
 private:
-    std::optional<QByteArray> m_stdin;
+    std::optional<QByteArray> readSecretBytes(const QString &file);
 };
 
 /// Options of one subcommand: "--name value", "--name=value" or flags, anywhere among the operands.

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 
 using namespace Qt::StringLiterals;
 
@@ -15,10 +16,30 @@ namespace Cli {
 
 namespace {
 
-QString keyringUnreachable()
+// Why the keys could not be read, or nothing when they could.
+std::optional<QString> keyringProblem(const Store &store)
 {
-    return QCoreApplication::translate(
-        "Cli", "Anahtarlığa ulaşılamadı. Gizli Servis (Secret Service, ör. gnome-keyring) çalışıyor mu?");
+    switch (store.secretsReadStatus()) {
+    case SecretStore::Status::locked:
+        return QCoreApplication::translate("Cli", "Anahtarlık kilitli. Kilidini açıp yeniden dene.");
+    case SecretStore::Status::unavailable:
+        return QCoreApplication::translate(
+            "Cli", "Anahtarlığa ulaşılamadı. Gizli Servis (Secret Service, ör. gnome-keyring) çalışıyor mu?");
+    default:
+        return std::nullopt;
+    }
+}
+
+// A damaged accounts file reads as no accounts; without a word a script would take that for the truth.
+// No command here saves the accounts, so the file stays as it is.
+void warnIfAccountsFileDamaged(Io &io, const Store &store)
+{
+    if (!store.accountsFileDamaged())
+        return;
+    io.err << QCoreApplication::translate("Cli", "Hesap dosyası okunamadı ve olduğu gibi bırakıldı: %1")
+                  .arg(QDir::toNativeSeparators(store.accountsPath()))
+           << '\n';
+    io.err.flush();
 }
 
 struct OpenStore {
@@ -51,8 +72,9 @@ int runCode(Io &io, Arguments &args)
     }
 
     OpenStore open(clock);
-    if (!open.store->keyringReachable())
-        return io.failure(keyringUnreachable());
+    warnIfAccountsFileDamaged(io, *open.store);
+    if (const auto problem = keyringProblem(*open.store))
+        return io.failure(*problem);
     const QString query = args.positional().value(0);
     const auto account = open.store->firstMatch(query);
     if (!account)
@@ -74,6 +96,10 @@ int runList(Io &io, Arguments &args)
         return io.usageError(QCoreApplication::translate("Cli", "list başka argüman almaz."));
 
     OpenStore open;
+    warnIfAccountsFileDamaged(io, *open.store);
+    // The names need no keys, but a locked keyring is worth saying: the user was just asked to unlock it.
+    if (open.store->secretsReadStatus() == SecretStore::Status::locked)
+        return io.failure(*keyringProblem(*open.store));
     const QList<Account> accounts = open.store->sorted();
     if (json) {
         QList<ParsedAccount> records;
@@ -96,28 +122,25 @@ int runExport(Io &io, Arguments &args)
         return io.usageError(QCoreApplication::translate("Cli", "export tek bir DOSYA bekler."));
     if (passwordFile.isEmpty())
         return io.usageError(QCoreApplication::translate("Cli", "export için --password-file gerekli."));
-    auto password = io.readPassword(passwordFile);
+    // Wiped when the function returns, after the form declared below has let go of its copies.
+    const std::optional<SecretText> password = io.readPassword(passwordFile);
     if (!password)
         return exitFailed;
 
     OpenStore open;
-    const auto finish = [&](int status) {
-        wipeSecret(*password);
-        return status;
-    };
-    if (!open.store->keyringReachable())
-        return finish(io.failure(keyringUnreachable()));
+    warnIfAccountsFileDamaged(io, *open.store);
+    if (const auto problem = keyringProblem(*open.store))
+        return io.failure(*problem);
     // The same rules as the settings form, with the repeat field taken as typed twice.
-    const Backup::PasswordForm form {*password, *password, open.store->allParsed().size()};
+    const Backup::PasswordForm form {password->text(), password->text(), open.store->allParsed().size()};
     if (form.accountCount == 0)
-        return finish(io.failure(QCoreApplication::translate("Cli", "Yedeğe yazılacak hesap yok.")));
+        return io.failure(QCoreApplication::translate("Cli", "Yedeğe yazılacak hesap yok."));
     if (!form.canSave())
-        return finish(io.failure(QCoreApplication::translate("Cli", "Parola en az 8 karakter olmalı.")));
-    if (const auto error = open.store->exportBackup(*password, args.positional().first()))
-        return finish(
-            io.failure(error->isEmpty() ? QCoreApplication::translate("Cli", "Yedek şifrelenemedi.") : *error));
+        return io.failure(QCoreApplication::translate("Cli", "Parola en az 8 karakter olmalı."));
+    if (const auto error = open.store->exportBackup(password->text(), args.positional().first()))
+        return io.failure(error->isEmpty() ? QCoreApplication::translate("Cli", "Yedek şifrelenemedi.") : *error);
     io.out << open.store->toast().value_or(QString()) << '\n';
-    return finish(exitOk);
+    return exitOk;
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "core/base32.h"
 
+#include "core/wipe.h"
+
 #include <array>
+#include <utility>
 
 namespace Base32 {
 
@@ -28,21 +31,23 @@ constexpr std::array<qint8, 128> index = makeIndex();
 std::optional<QByteArray> decode(QStringView text)
 {
     // Full case mapping, as keys are typed by people: "ı" and "ß" become alphabet letters too.
-    const QString upper = text.toString().toUpper();
+    // The upper-cased copy and any partial result hold the key: wiped on every way out.
+    QString upper = text.toString().toUpper();
 
     QByteArray bytes;
     bytes.reserve(upper.size() * 5 / 8 + 1);
     quint32 accumulator = 0;
     int bits = 0;
-    for (const QChar c : upper) {
+    bool valid = true;
+    for (const QChar c : std::as_const(upper)) {
         const char16_t unit = c.unicode();
-        if (unit >= 128)
-            return std::nullopt;
-        const qint8 value = index[unit];
+        const qint8 value = unit < 128 ? index[unit] : invalid;
         if (value == separator)
             continue;
-        if (value == invalid)
-            return std::nullopt;
+        if (value == invalid) {
+            valid = false;
+            break;
+        }
         // Only the pending bits matter; the mask keeps the accumulator from overflowing.
         accumulator = ((accumulator << 5) | static_cast<quint32>(value)) & 0xFFF;
         bits += 5;
@@ -51,8 +56,11 @@ std::optional<QByteArray> decode(QStringView text)
             bytes.append(static_cast<char>((accumulator >> bits) & 0xFF));
         }
     }
-    if (bytes.isEmpty())
+    wipeSecret(upper);
+    if (!valid || bytes.isEmpty()) {
+        wipeSecret(bytes);
         return std::nullopt;
+    }
     return bytes;
 }
 

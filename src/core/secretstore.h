@@ -14,6 +14,7 @@ public:
         notFound, // no such item: normal on first start
         failed, // the keyring refused or broke off the request
         unavailable, // no keyring service answers at all
+        locked, // the item stays locked: the unlock prompt was dismissed, unanswered or could not be shown
     };
     struct Item {
         Status status = Status::notFound;

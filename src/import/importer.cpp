@@ -1,11 +1,11 @@
 #include "import/importer.h"
 
 #include "core/base32.h"
+#include "core/boundedread.h"
 #include "core/json.h"
 #include "import/backup.h"
 #include "import/importer_p.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -171,18 +171,29 @@ bool isOwnBackup(const QString &path)
     return QFileInfo(path).suffix().toLower() == u"quillmint"_s;
 }
 
-ImportResult loadFile(const QString &path, const QString &password)
+bool isOwnBackupContent(QByteArrayView bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return ImportError::badFile();
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return ImportError::badFile();
+    // Only an object can be one; checked before parsing, since inputs may be tens of megabytes of text.
+    const QByteArrayView start = bytes.trimmed();
+    if (!start.startsWith('{'))
+        return false;
+    const QJsonObject object = QJsonDocument::fromJson(QByteArray::fromRawData(bytes.data(), bytes.size())).object();
+    return object.contains("salt"_L1) && object.contains("box"_L1);
+}
 
-    if (isOwnBackup(path))
+ImportResult load(const QByteArray &bytes, const QString &fileName, const QString &password)
+{
+    if (isOwnBackup(fileName) || isOwnBackupContent(bytes))
         return Backup::open(bytes, password);
     return parseUtf8(bytes);
+}
+
+ImportResult loadFile(const QString &path, const QString &password)
+{
+    const std::optional<QByteArray> bytes = BoundedRead::readFile(path, maxInputSize);
+    if (!bytes)
+        return ImportError::badFile();
+    return load(*bytes, path, password);
 }
 
 ImportResult parseUtf8(const QByteArray &bytes)

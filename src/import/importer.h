@@ -29,12 +29,19 @@ std::optional<ImportResult> parseJSON(const QJsonObject &object);
 /// Every account in a set of QR payloads, in order; payloads that hold none are skipped silently.
 QList<ParsedAccount> fromPayloads(const QStringList &payloads);
 
+/// The most an import reads from a file or standard input; a longer input is badFile.
+inline constexpr qint64 maxInputSize = 64 * 1024 * 1024;
+
 /// Text from a file or standard input: strict UTF-8 (badFile otherwise), then `parse`.
 [[nodiscard]] ImportResult parseUtf8(const QByteArray &bytes);
-/// The file loader: own backups (extension .quillmint, any case) are opened with `password`;
-/// other files must be UTF-8 text and go through `parse`.
+/// The file loader over an input already read once; `fileName` is empty for standard input.
+/// Own backups, by name or by content, are opened with `password`; anything else goes through `parseUtf8`.
+[[nodiscard]] ImportResult load(const QByteArray &bytes, const QString &fileName, const QString &password);
+/// The file loader over a path: read once, at most maxInputSize bytes (badFile beyond), then `load`.
 [[nodiscard]] ImportResult loadFile(const QString &path, const QString &password);
 /// Whether a file name has the own-backup extension.
 bool isOwnBackup(const QString &path);
+/// Whether bytes are an own backup whatever their name: a JSON object with "salt" and "box" members.
+bool isOwnBackupContent(QByteArrayView bytes);
 
 } // namespace Importer

@@ -17,6 +17,10 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -39,6 +43,65 @@ bool writeAtomically(const QString &path, const QByteArray &bytes, QString *erro
     if (!done && error)
         *error = file.errorString();
     return done;
+}
+
+bool readable(SecretStore::Status status)
+{
+    return status == SecretStore::Status::ok || status == SecretStore::Status::notFound;
+}
+
+// Puts what the keyring holds under the store's own entries: ids in memory win, and ids removed in
+// this run stay out. Whether anything was added.
+template <typename Value>
+bool mergeUnder(QHash<QUuid, Value> &memory, QHash<QUuid, Value> &loaded, const QSet<QUuid> &removed)
+{
+    bool added = false;
+    for (auto it = loaded.begin(); it != loaded.end(); ++it) {
+        if (memory.contains(it.key()) || removed.contains(it.key()))
+            continue;
+        memory.insert(it.key(), std::move(it.value()));
+        added = true;
+    }
+    return added;
+}
+
+// Gives the file at `from` (after symbolic links, as QSaveFile follows them when it replaces the
+// file) a second name `to`, never replacing anything already there. A hard link keeps it byte for
+// byte with its owner and mode; across file systems, a copy readable by its owner only. 0 or errno.
+int keepAs(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::linkat(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    if (errno == EEXIST || errno == ENOENT)
+        return errno;
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return EACCES;
+    const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    QFile out;
+    const QByteArray bytes = in.readAll();
+    const bool copied = out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)
+        && out.write(bytes) == bytes.size() && out.flush() && in.error() == QFileDevice::NoError;
+    out.close();
+    if (copied)
+        return 0;
+    ::unlink(target.constData());
+    return EIO;
+}
+
+// Writing replaces the target by a new file, so a FIFO, a device or a directory in its place would
+// be lost; QSaveFile itself stops only at a directory.
+std::optional<QString> refuseBackupTarget(const QString &path)
+{
+    struct stat info { };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
+        return std::nullopt; // a missing target is created; other errors are the write's to report
+    return QCoreApplication::translate("Store", "%1 sıradan bir dosya değil. Yedeği başka bir yere kaydet.")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 } // namespace
@@ -65,10 +128,15 @@ Store::Store(Options options, QObject *parent)
         if (m_options.secretStore) {
             m_vault = std::make_unique<Vault>(*m_options.secretStore);
             m_secrets = m_vault->load();
-            m_keyringReachable = m_vault->lastReadStatus() != SecretStore::Status::unavailable;
-            // A keyring that did not answer once would make start-up wait a second time for nothing.
-            if (m_keyringReachable)
+            m_secretsRead = m_vault->lastReadStatus();
+            // A keyring that did not answer or stayed locked would make start-up wait, or prompt, a
+            // second time for nothing.
+            if (keyringReachable()) {
                 m_backupCodes = m_vault->loadCodes();
+                m_codesRead = m_vault->lastReadStatus();
+            } else {
+                m_codesRead = m_secretsRead;
+            }
         }
         if (m_options.installUrlHandler) {
             QTimer::singleShot(0, this, [this] { m_options.installUrlHandler(*this); });
@@ -88,6 +156,11 @@ Store::~Store()
 {
     for (QByteArray &key : m_secrets)
         wipeSecret(key);
+}
+
+bool Store::keyringReachable() const
+{
+    return m_secretsRead != SecretStore::Status::unavailable && m_secretsRead != SecretStore::Status::locked;
 }
 
 QString Store::defaultDataDir()
@@ -128,8 +201,12 @@ void Store::loadPrefs()
 void Store::loadAccounts()
 {
     QFile file(accountsPath());
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        // A missing file is a first start; one that is there but cannot be read is kept like a damaged one.
+        m_accountsFileDamaged = QFileInfo::exists(accountsPath());
         return;
+    }
+    m_accountsFileDamaged = true; // until every record has decoded
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
     if (!document.isArray())
         return;
@@ -143,12 +220,52 @@ void Store::loadAccounts()
         accounts.append(std::move(*account));
     }
     m_accounts = std::move(accounts);
+    m_accountsFileDamaged = false;
+}
+
+// The path the damaged file is now also found under, an empty text when it is gone, nothing when it
+// could not be kept.
+std::optional<QString> Store::keepDamagedAccountsFile()
+{
+    const QString path = accountsPath();
+    // The plain name first; later ones carry the time, and a number when that is taken too.
+    const QString stamp = currentTime().toUTC().toString(u"yyyyMMdd'T'HHmmss'Z'"_s);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString kept = path + u".damaged"_s;
+        if (attempt > 0)
+            kept = path + u'.' + stamp + (attempt > 1 ? u'-' + QString::number(attempt) : QString()) + u".damaged"_s;
+        switch (keepAs(path, kept)) {
+        case 0:
+            return kept;
+        case EEXIST:
+            continue;
+        case ENOENT:
+            return QString();
+        default:
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
 }
 
 void Store::saveAccounts()
 {
     if (m_options.demo)
         return;
+    if (m_accountsFileDamaged) {
+        // The names in a file that did not load are the only record of which keyring key is whose.
+        const std::optional<QString> kept = keepDamagedAccountsFile();
+        if (!kept)
+            return; // left as it is rather than lost; the next save tries again
+        m_accountsFileDamaged = false;
+        if (!kept->isEmpty()) {
+            const QString text
+                = QCoreApplication::translate("Store", "Hesap dosyası okunamadı. Eski dosya %1 olarak saklandı.")
+                      .arg(QDir::toNativeSeparators(*kept));
+            // After the toast of the operation that saved, which would otherwise hide this one at once.
+            QTimer::singleShot(0, this, [this, text] { flash(text); });
+        }
+    }
     QList<QByteArray> records;
     records.reserve(m_accounts.size());
     for (const Account &account : std::as_const(m_accounts))
@@ -171,6 +288,38 @@ bool Store::saveSecrets(const QHash<QUuid, QByteArray> &secrets)
 bool Store::saveCodes(const QHash<QUuid, QList<BackupCode>> &codes)
 {
     return m_vault && m_vault->saveCodes(codes);
+}
+
+// Writing the store's collection over an item it could not read would wipe whatever the item
+// holds, so such an item is read again first and its entries kept. False when it still cannot be read.
+bool Store::secretsWritable()
+{
+    if (!m_vault)
+        return false;
+    if (readable(m_secretsRead))
+        return true;
+    QHash<QUuid, QByteArray> loaded = m_vault->load();
+    m_secretsRead = m_vault->lastReadStatus();
+    const bool usable = readable(m_secretsRead);
+    if (usable && mergeUnder(m_secrets, loaded, m_removedIds))
+        Q_EMIT secretsChanged();
+    for (QByteArray &key : loaded)
+        wipeSecret(key);
+    return usable;
+}
+
+bool Store::codesWritable()
+{
+    if (!m_vault)
+        return false;
+    if (readable(m_codesRead))
+        return true;
+    QHash<QUuid, QList<BackupCode>> loaded = m_vault->loadCodes();
+    m_codesRead = m_vault->lastReadStatus();
+    const bool usable = readable(m_codesRead);
+    if (usable && mergeUnder(m_backupCodes, loaded, m_removedIds))
+        Q_EMIT backupCodesChanged();
+    return usable;
 }
 
 QList<Account> Store::sorted() const
@@ -242,19 +391,37 @@ bool Store::exists(const ParsedAccount &parsed) const
 Store::AddResult Store::addAccounts(const QList<ParsedAccount> &accounts)
 {
     // Checked against what was stored before this call only: equal entries of one batch are all added.
-    QList<ParsedAccount> kept;
-    for (const ParsedAccount &parsed : accounts) {
-        if (!exists(parsed))
-            kept.append(parsed);
-    }
+    const auto newOnes = [&] {
+        QList<ParsedAccount> kept;
+        for (const ParsedAccount &parsed : accounts) {
+            if (!exists(parsed))
+                kept.append(parsed);
+        }
+        return kept;
+    };
+    QList<ParsedAccount> kept = newOnes();
     if (kept.isEmpty())
         return {AddOutcome::nothingNew};
+    const QString refused = QCoreApplication::translate("Store", "Anahtarlığa yazılamadı. Hesap eklenmedi.");
+    if (!m_options.demo) {
+        const qsizetype known = m_secrets.size();
+        if (!secretsWritable()) {
+            flash(refused);
+            return {AddOutcome::keyringFailed};
+        }
+        // Keys read just now can show some entries to be stored already.
+        if (m_secrets.size() != known) {
+            kept = newOnes();
+            if (kept.isEmpty())
+                return {AddOutcome::nothingNew};
+        }
+    }
 
     QHash<QUuid, QByteArray> secrets = m_secrets;
     for (const ParsedAccount &parsed : std::as_const(kept))
         secrets.insert(parsed.account.id, parsed.secret);
     if (!m_options.demo && !saveSecrets(secrets)) {
-        flash(QCoreApplication::translate("Store", "Anahtarlığa yazılamadı. Hesap eklenmedi."));
+        flash(refused);
         return {AddOutcome::keyringFailed};
     }
     m_secrets = std::move(secrets);
@@ -267,7 +434,7 @@ Store::AddResult Store::addAccounts(const QList<ParsedAccount> &accounts)
             codesSet = true;
         }
     }
-    if (codesSet && !m_options.demo)
+    if (codesSet && !m_options.demo && codesWritable())
         (void)saveCodes(m_backupCodes);
     saveAccounts();
     Q_EMIT secretsChanged();
@@ -297,6 +464,7 @@ void Store::update(const Account &account)
 void Store::remove(const Account &account)
 {
     const QUuid id = account.id;
+    m_removedIds.insert(id);
     const bool listed = m_accounts.removeIf([&](const Account &a) { return a.id == id; }) > 0;
     if (listed)
         Q_EMIT accountRemoved(id);
@@ -305,11 +473,17 @@ void Store::remove(const Account &account)
     wipeSecret(key);
     // Codes are computed on this thread only; drop its prepared HMAC state for the removed key too.
     TOTP::forgetKeys();
-    // Keyring failures here are not reported: the account leaves the list all the same.
-    if (!m_options.demo)
-        (void)saveSecrets(m_secrets);
-    if (m_backupCodes.remove(id) && !m_options.demo)
-        (void)saveCodes(m_backupCodes);
+    const bool hadCodes = m_backupCodes.remove(id);
+    // Keyring failures here are not reported: the account leaves the list all the same. An item
+    // that could not be read keeps what it holds until a write can merge it.
+    if (!m_options.demo) {
+        if (secretsWritable())
+            (void)saveSecrets(m_secrets);
+        // An unread codes item may hold this account's codes; a keyring that is locked or gone is
+        // not asked a second time.
+        if ((hadCodes || !readable(m_codesRead)) && keyringReachable() && codesWritable())
+            (void)saveCodes(m_backupCodes);
+    }
     saveAccounts();
     Q_EMIT secretsChanged();
     Q_EMIT backupCodesChanged();
@@ -347,13 +521,18 @@ QList<ParsedAccount> Store::allParsed() const
 
 void Store::setCodes(const QList<BackupCode> &codes, const Account &account)
 {
+    const QString refused = QCoreApplication::translate("Store", "Anahtarlığa yazılamadı.");
+    if (!m_options.demo && !codesWritable()) {
+        flash(refused);
+        return;
+    }
     QHash<QUuid, QList<BackupCode>> copy = m_backupCodes;
     if (codes.isEmpty())
         copy.remove(account.id);
     else
         copy.insert(account.id, codes);
     if (!m_options.demo && !saveCodes(copy)) {
-        flash(QCoreApplication::translate("Store", "Anahtarlığa yazılamadı."));
+        flash(refused);
         return;
     }
     m_backupCodes = std::move(copy);
@@ -367,6 +546,10 @@ QList<HealthIssue> Store::healthIssues() const
 
 std::optional<QString> Store::exportBackup(const QString &password, const QString &path)
 {
+    if (std::optional<QString> refusal = refuseBackupTarget(path)) {
+        flash(*refusal);
+        return refusal;
+    }
     std::optional<QByteArray> sealed = Backup::seal(allParsed(), password);
     if (!sealed)
         return QString();

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <QUuid>
@@ -63,8 +64,15 @@ public:
     QString accountsPath() const;
     QString prefsPath() const;
     bool isDemo() const { return m_options.demo; }
-    /// Whether a keyring answered at start-up. When it did not, the store runs without keys.
-    bool keyringReachable() const { return m_keyringReachable; }
+    /// Whether the keys could be read: false when no keyring answered or it stayed locked, and the
+    /// store then runs without keys. A later write that reads the keys after all makes it true.
+    bool keyringReachable() const;
+    /// How the last read of the keys item ended (`unavailable` without a keyring or in demo mode).
+    SecretStore::Status secretsReadStatus() const { return m_secretsRead; }
+    /// Whether "accounts.json" is there but did not load (not JSON, a bad record, unreadable), so the
+    /// store started with no accounts. Such a file is left as it is; the first save keeps it beside
+    /// itself before replacing it, says so in a toast, and this turns false.
+    bool accountsFileDamaged() const { return m_accountsFileDamaged; }
 
     /// All accounts in stored order (order of addition).
     const QList<Account> &accounts() const { return m_accounts; }
@@ -116,8 +124,9 @@ public:
     QList<HealthIssue> healthIssues() const;
 
     /// Writes an encrypted backup of `allParsed` to `path`. Nothing on success (then `lastBackup`
-    /// is set and saved). Otherwise the reason: the system's description of a write error, also
-    /// shown as a toast, or an empty text when sealing failed.
+    /// is set and saved). Otherwise the reason, also shown as a toast: a `path` that exists but is
+    /// not a regular file (after symbolic links) is refused, a write error gives the system's
+    /// description; an empty text, without a toast, when sealing failed.
     [[nodiscard]] std::optional<QString> exportBackup(const QString &password, const QString &path);
     /// "Quillmint YYYY-MM-DD.quillmint" for today's date in UTC.
     QString suggestedBackupFileName() const;
@@ -165,15 +174,24 @@ private:
     void loadPrefs();
     void loadAccounts();
     void saveAccounts();
+    std::optional<QString> keepDamagedAccountsFile();
     void savePrefs();
     bool saveSecrets(const QHash<QUuid, QByteArray> &secrets);
     bool saveCodes(const QHash<QUuid, QList<BackupCode>> &codes);
+    bool secretsWritable();
+    bool codesWritable();
     QDateTime currentTime() const;
 
     Options m_options;
     QString m_dataDir;
     std::unique_ptr<Vault> m_vault;
-    bool m_keyringReachable = false;
+    // How the last read of each keyring item ended. An item whose read failed is read again before
+    // it is written, so that the keyring never loses what the store could not see.
+    SecretStore::Status m_secretsRead = SecretStore::Status::unavailable;
+    SecretStore::Status m_codesRead = SecretStore::Status::unavailable;
+    // Accounts removed during this run: a later merge with what the keyring still holds leaves them out.
+    QSet<QUuid> m_removedIds;
+    bool m_accountsFileDamaged = false;
 
     QList<Account> m_accounts;
     Preferences m_prefs;

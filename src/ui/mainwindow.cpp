@@ -37,8 +37,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr QSize defaultSize {440, 560};
-constexpr QSize minimumSize {340, 300};
+constexpr QSize defaultWindowSize {440, 560};
+constexpr QSize minimumWindowSize {340, 300};
 constexpr int footerHeight = 30;
 
 MainWindow::Opener &opener()
@@ -67,8 +67,8 @@ MainWindow::MainWindow(Store &store, QWidget *parent)
     , m_filter(new AccountFilterModel(this))
 {
     setWindowTitle(u"Quillmint"_s);
-    setMinimumSize(minimumSize);
-    resize(defaultSize);
+    setMinimumSize(minimumWindowSize);
+    resize(defaultWindowSize);
     setUnifiedTitleAndToolBarOnMac(true);
     m_filter->setSourceModel(m_model);
 
@@ -326,7 +326,7 @@ void MainWindow::showEvent(QShowEvent *event)
         m_firstShow = false;
         // A window restored far too wide by a desktop comes back at its own size.
         if (width() > 700 && !m_store.isDemo())
-            resize(defaultSize);
+            resize(defaultWindowSize);
     }
     presentSheet();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ds.h"
+
 #include <QColor>
 #include <QIcon>
 #include <QLabel>
@@ -9,10 +11,10 @@
 /// The small pieces every sheet is built from: fonts, labels, icons and the error line.
 namespace SheetParts {
 
-// Stand-ins for DS.up, DS.down and Brand.primary until the shared design tokens are linked here.
-inline const QColor up = QColor::fromRgbF(0.31f, 0.55f, 0.27f);
-inline const QColor down = QColor::fromRgbF(0.78f, 0.27f, 0.2f);
-inline const QColor brandPrimary = QColor::fromRgbF(0.043f, 0.361f, 0.678f);
+// The tokens the sheets use; none of them changes with the appearance.
+inline const QColor up = DS::of(Appearance::light).up;
+inline const QColor down = DS::of(Appearance::light).down;
+inline const QColor brandPrimary = Brand::of(Appearance::light).primary;
 
 enum class TextStyle { body, headline, callout, calloutSemibold, caption, semibold };
 

@@ -1,5 +1,8 @@
 // The command line as scripts see it: exit statuses, exact output, messages in the system language.
 
+#include "../store/privatekeyring.h"
+#include "core/base32.h"
+#include "import/backup.h"
 #include "import/importer.h"
 #include "store/store.h"
 #include "system/secretstores.h"
@@ -8,6 +11,7 @@
 #include <ZXing/MultiFormatWriter.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -16,6 +20,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace Qt::StringLiterals;
 
@@ -40,30 +48,68 @@ QImage qrImage(const QString &payload)
     return image;
 }
 
+QString notARegularFile(const QString &path)
+{
+    return u"%1 sıradan bir dosya değil. Yedeği başka bir yere kaydet."_s.arg(path);
+}
+
+struct stat fileStatus(const QString &path)
+{
+    struct stat info { };
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        info.st_mode = 0;
+    return info;
+}
+
+enum class Target { fifo, characterDevice, directory };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Target)
 
 class TestCli : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
 
-    Run run(const QStringList &arguments, const QByteArray &input = {}, const QString &lang = u"tr_TR.UTF-8"_s,
-        const QProcessEnvironment &base = QProcessEnvironment::systemEnvironment())
+    QProcessEnvironment environment(const QString &lang = u"tr_TR.UTF-8"_s,
+        const QProcessEnvironment &base = QProcessEnvironment::systemEnvironment()) const
     {
-        QProcess process;
         QProcessEnvironment env = base;
         env.insert(u"LANG"_s, lang);
         env.insert(u"LC_ALL"_s, lang);
         env.remove(u"LANGUAGE"_s);
         env.insert(u"XDG_DATA_HOME"_s, m_dir.filePath(u"data"_s));
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(QUILLMINT_BINARY), arguments);
-        process.write(input);
-        process.closeWriteChannel();
+        return env;
+    }
+
+    static Run finish(QProcess &process)
+    {
         if (!process.waitForFinished(60000))
             return {};
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    Run run(const QStringList &arguments, const QByteArray &input = {}, const QString &lang = u"tr_TR.UTF-8"_s,
+        const QProcessEnvironment &base = QProcessEnvironment::systemEnvironment())
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment(lang, base));
+        process.start(QStringLiteral(QUILLMINT_BINARY), arguments);
+        process.write(input);
+        process.closeWriteChannel();
+        return finish(process);
+    }
+
+    /// The command line with standard input read from a file, such as /dev/zero.
+    Run runWithInputFile(const QStringList &arguments, const QString &inputFile)
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.setStandardInputFile(inputFile);
+        process.start(QStringLiteral(QUILLMINT_BINARY), arguments);
+        return finish(process);
     }
 
     QString dataDir() const { return m_dir.filePath(u"data/Quillmint"_s); }
@@ -81,6 +127,19 @@ class TestCli : public QObject {
             accounts.append(*Importer::otpauth(link));
         QCOMPARE(store.add(accounts), accounts.size());
     }
+
+    /// A backup with one account, sealed with `backupPassword`.
+    QByteArray sealedBackup() const
+    {
+        ParsedAccount account {{}, *Base32::decode(u"JBSWY3DPEHPK3PXP"_s), {}};
+        account.account.issuer = u"Acme"_s;
+        account.account.name = u"al"_s;
+        return Backup::seal({account}, backupPassword).value();
+    }
+    static inline const QString backupPassword = u"doğru parola"_s;
+    static inline const QString backupJson
+        = uR"([{"issuer":"Acme","name":"al","algorithm":"SHA1","digits":6,"period":30,"secret":"JBSWY3DPEHPK3PXP","codes":[]}])"_s
+        + u'\n';
 
     QString writeFile(const QString &name, const QByteArray &content)
     {
@@ -280,6 +339,130 @@ private Q_SLOTS:
         QCOMPARE(result.status, 0);
     }
 
+    void parseReadsEachInputOnce_data()
+    {
+        QTest::addColumn<QString>("feed");
+        QTest::addColumn<QString>("operand");
+        QTest::newRow("dash") << u"stdin"_s << u"-"_s;
+        QTest::newRow("/dev/stdin") << u"stdin"_s << u"/dev/stdin"_s;
+        QTest::newRow("process substitution") << u"substitution"_s << QString();
+        QTest::newRow("named FIFO") << u"fifo"_s << QString();
+    }
+    void parseReadsEachInputOnce()
+    {
+        QFETCH(QString, feed);
+        QFETCH(QString, operand);
+
+        // Larger than a pipe's buffer, with an account at each end: a lost first read or a second
+        // opening of the input shows as a missing account or a hang.
+        const QByteArray content = "otpauth://totp/First:al?secret=JBSWY3DPEHPK3PXP\n" + QByteArray(200 * 1024, 'x')
+            + "\notpauth://totp/Last:al?secret=JBSWY3DPEHPK3PXP\n";
+        const QString file = writeFile(u"pipe-content.txt"_s, content);
+
+        Run result;
+        if (feed == u"stdin"_s) {
+            result = run({u"parse"_s, operand}, content);
+        } else if (feed == u"substitution"_s) {
+            // The language only for the command line: bash would warn about a locale it lacks.
+            QProcess shell;
+            QProcessEnvironment env = environment();
+            env.remove(u"LANG"_s);
+            env.remove(u"LC_ALL"_s);
+            shell.setProcessEnvironment(env);
+            shell.start(u"bash"_s,
+                {u"-c"_s, uR"(exec env LANG=tr_TR.UTF-8 LC_ALL=tr_TR.UTF-8 "$0" parse <(cat "$1"))"_s,
+                    QStringLiteral(QUILLMINT_BINARY), file});
+            result = finish(shell);
+        } else {
+            const QString fifo = m_dir.filePath(u"input.fifo"_s);
+            QFile::remove(fifo);
+            QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+            // A writer of its own that ends when its reader closes the FIFO.
+            QProcess writer;
+            writer.start(u"sh"_s, {u"-c"_s, uR"(cat "$0" > "$1")"_s, file, fifo});
+            result = run({u"parse"_s, fifo});
+            QVERIFY(writer.waitForFinished(60000));
+        }
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.status, 0);
+        QStringList issuers;
+        for (const QJsonValue &account : QJsonDocument::fromJson(result.out.toUtf8()).array())
+            issuers << account.toObject().value(u"issuer"_s).toString();
+        QCOMPARE(issuers, (QStringList {u"First"_s, u"Last"_s}));
+    }
+
+    void overlongInputFails_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("standardInput");
+        QTest::addColumn<QString>("message");
+        const QString zero = u"/dev/zero"_s;
+        const QString badFile = u"Dosya okunamadı."_s;
+        const QString backup = writeFile(u"overlong.quillmint"_s, sealedBackup());
+        QTest::newRow("file") << QStringList {u"parse"_s, zero} << QString() << badFile;
+        QTest::newRow("standard input") << QStringList {u"parse"_s, u"-"_s} << zero << badFile;
+        QTest::newRow("standard input by default") << QStringList {u"parse"_s} << zero << badFile;
+        QTest::newRow("password file") << QStringList {u"parse"_s, backup, u"--password-file"_s, zero} << QString()
+                                       << u"Parola dosyası okunamadı: /dev/zero"_s;
+        QTest::newRow("password on standard input") << QStringList {u"parse"_s, backup, u"--password-file"_s, u"-"_s}
+                                                    << zero << u"Parola dosyası okunamadı: -"_s;
+        QTest::newRow("export password file")
+            << QStringList {u"export"_s, m_dir.filePath(u"never.quillmint"_s), u"--password-file"_s, zero} << QString()
+            << u"Parola dosyası okunamadı: /dev/zero"_s;
+        QTest::newRow("totp key on standard input")
+            << QStringList {u"totp"_s, u"-"_s} << zero << u"Anahtar geçersiz. Yalnız A–Z ve 2–7 karakterleri olur."_s;
+    }
+    void overlongInputFails()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, standardInput);
+        QFETCH(QString, message);
+        const Run result = standardInput.isEmpty() ? run(arguments) : runWithInputFile(arguments, standardInput);
+        QCOMPARE(result.err, message + u'\n');
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.out, QString());
+    }
+
+    void parseOpensOwnBackups_data()
+    {
+        QTest::addColumn<QString>("fileName"); // empty: the backup comes on standard input
+        QTest::addColumn<QByteArray>("passwordFile"); // null: no --password-file
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("err");
+
+        const QByteArray password = backupPassword.toUtf8();
+        const QString wrongPassword = u"Parola yanlış ya da dosya bozuk.\n"_s;
+        QTest::newRow("named, line feed") << u"b.quillmint"_s << password + "\nnext line\n" << 0 << QString();
+        QTest::newRow("named, CR LF") << u"b.quillmint"_s << password + "\r\nnext line\r\n" << 0 << QString();
+        QTest::newRow("named, no line end") << u"b.quillmint"_s << password << 0 << QString();
+        QTest::newRow("named, password with a trailing space") << u"b.quillmint"_s << password + " \n"
+                                                               << 1 << wrongPassword;
+        QTest::newRow("standard input") << QString() << password + "\r\n" << 0 << QString();
+        QTest::newRow("standard input, wrong password") << QString() << "doğru\n"_ba << 1 << wrongPassword;
+        QTest::newRow("standard input without a password file")
+            << QString() << QByteArray() << 2 << u"Yedek dosyası için --password-file gerekli.\n"_s;
+        QTest::newRow("backup under another name") << u"b.json"_s << password + "\n" << 0 << QString();
+        QTest::newRow("another name without a password file")
+            << u"b.json"_s << QByteArray() << 2 << u"Yedek dosyası için --password-file gerekli.\n"_s;
+    }
+    void parseOpensOwnBackups()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, passwordFile);
+        QFETCH(int, status);
+        QFETCH(QString, err);
+
+        const QByteArray backup = sealedBackup();
+        QStringList arguments {u"parse"_s, fileName.isEmpty() ? u"-"_s : writeFile(fileName, backup)};
+        if (!passwordFile.isNull())
+            arguments << u"--password-file"_s << writeFile(u"password.txt"_s, passwordFile);
+        const Run result = run(arguments, fileName.isEmpty() ? backup : QByteArray());
+        // A usage error adds the help line after the message.
+        QVERIFY2(err.isEmpty() ? result.err.isEmpty() : result.err.startsWith(err), qPrintable(result.err));
+        QCOMPARE(result.status, status);
+        QCOMPARE(result.out, status == 0 ? backupJson : QString());
+    }
+
     void storeCommands()
     {
         // An empty store lists nothing and matches nothing.
@@ -337,16 +520,114 @@ private Q_SLOTS:
         QCOMPARE(result.status, 2);
     }
 
-    void damagedAccountsFileListsEmpty()
+    void damagedAccountsFileIsLeftAlone_data()
     {
+        QTest::addColumn<QByteArray>("damaged");
+        QTest::newRow("not JSON") << QByteArray(R"([{"id":"6F1D2C4E-8A7B-4C3D-9E5F-0A1B2C3D4E5F",)");
+        QTest::newRow("bad record") << QByteArray(R"([{"id":"not a uuid"}])");
+        QTest::newRow("record with a wrong type") << QByteArray(
+            R"([{"id":"6F1D2C4E-8A7B-4C3D-9E5F-0A1B2C3D4E5F","issuer":"A","name":"a","algorithm":"SHA1","digits":"6","period":30,"added":1}])");
+    }
+    void damagedAccountsFileIsLeftAlone()
+    {
+        QFETCH(QByteArray, damaged);
         QVERIFY(QDir().mkpath(dataDir()));
-        QFile file(dataDir() + u"/accounts.json"_s);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(R"([{"id":"not a uuid"}])");
-        file.close();
-        const Run result = run({u"list"_s, u"--json"_s});
+        const QString path = dataDir() + u"/accounts.json"_s;
+        writeFile(u"data/Quillmint/accounts.json"_s, damaged);
+        const QString warning = u"Hesap dosyası okunamadı ve olduğu gibi bırakıldı: "_s + path + u'\n';
+
+        Run result = run({u"list"_s, u"--json"_s});
         QCOMPARE(result.status, 0);
         QCOMPARE(result.out, u"[]\n"_s);
+        QCOMPARE(result.err, warning);
+        result = run({u"list"_s});
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.out, QString());
+        QCOMPARE(result.err, warning);
+        result = run({u"code"_s});
+        QCOMPARE(result.status, 1);
+        QVERIFY2(result.err.startsWith(warning), qPrintable(result.err));
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), damaged);
+        QCOMPARE(QDir(dataDir()).entryList({u"accounts.json*"_s}, QDir::Files | QDir::Hidden | QDir::System),
+            QStringList {u"accounts.json"_s});
+        QVERIFY(file.remove());
+    }
+
+    void exportRefusesWhatIsNotARegularFile_data()
+    {
+        QTest::addColumn<Target>("kind");
+        QTest::newRow("FIFO") << Target::fifo;
+        QTest::newRow("character device") << Target::characterDevice;
+        QTest::newRow("directory") << Target::directory;
+    }
+    void exportRefusesWhatIsNotARegularFile()
+    {
+        QFETCH(Target, kind);
+        storeAccounts(
+            {u"otpauth://totp/Acme:%1?secret=JBSWY3DPEHPK3PXP"_s.arg(QUuid::createUuid().toString(QUuid::Id128))});
+        const QTemporaryDir folder(m_dir.filePath(u"target-XXXXXX"_s));
+        QString target = folder.filePath(u"backup.quillmint"_s);
+        const QByteArray encoded = QFile::encodeName(target);
+        switch (kind) {
+        case Target::fifo:
+            QVERIFY(::mkfifo(encoded.constData(), 0600) == 0);
+            break;
+        case Target::characterDevice:
+            // A twin of /dev/null where we may make one (as root, where a broken rule would replace the
+            // real one); otherwise /dev/null itself, which then cannot be replaced and fails differently.
+            if (::mknod(encoded.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                target = u"/dev/null"_s;
+            break;
+        case Target::directory:
+            QVERIFY(QDir().mkdir(target));
+            break;
+        }
+        const struct stat before = fileStatus(target);
+
+        const Run result = run({u"export"_s, target, u"--password-file"_s, u"-"_s}, "doğru parola\n");
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.out, QString());
+        QCOMPARE(result.err, notARegularFile(target) + u'\n');
+        const struct stat after = fileStatus(target);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_rdev, before.st_rdev);
+        // Nothing was begun beside it either.
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            kind == Target::characterDevice && target == u"/dev/null"_s ? QStringList()
+                                                                        : QStringList {u"backup.quillmint"_s});
+        if (kind == Target::directory)
+            QVERIFY(QDir(target).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    }
+
+    void exportThroughASymbolicLink()
+    {
+        storeAccounts(
+            {u"otpauth://totp/Acme:%1?secret=JBSWY3DPEHPK3PXP"_s.arg(QUuid::createUuid().toString(QUuid::Id128))});
+        const QTemporaryDir folder(m_dir.filePath(u"target-XXXXXX"_s));
+        const QString real = folder.filePath(u"real.quillmint"_s);
+        const QString link = folder.filePath(u"link.quillmint"_s);
+        QFile old(real);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an older backup");
+        old.close();
+        QVERIFY(QFile::link(u"real.quillmint"_s, link));
+
+        Run result = run({u"export"_s, link, u"--password-file"_s, u"-"_s}, "doğru parola\n");
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.status, 0);
+        // The link stays a link and its target holds the new backup, readable by its owner only.
+        QCOMPARE(QFileInfo(link).symLinkTarget(), real);
+        QVERIFY(S_ISLNK(fileStatus(link).st_mode));
+        QCOMPARE(fileStatus(real).st_mode & 07777, mode_t(0600));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            (QStringList {u"link.quillmint"_s, u"real.quillmint"_s}));
+        result = run({u"parse"_s, real, u"--password-file"_s, u"-"_s}, "doğru parola");
+        QCOMPARE(result.status, 0);
+        QVERIFY(result.out.contains(u"\"issuer\":\"Acme\""_s));
     }
 
     void unreachableKeyringIsReported()
@@ -356,6 +637,36 @@ private Q_SLOTS:
         const Run result = run({u"code"_s, u"--at"_s, u"0"_s}, {}, u"tr_TR.UTF-8"_s, env);
         QCOMPARE(result.status, 1);
         QVERIFY2(result.err.startsWith(u"Anahtarlığa ulaşılamadı."_s), qPrintable(result.err));
+    }
+
+    void lockedKeyringIsReported_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("code") << QStringList {u"code"_s, u"--at"_s, u"0"_s};
+        QTest::newRow("list") << QStringList {u"list"_s};
+        QTest::newRow("export") << QStringList {
+            u"export"_s, m_dir.filePath(u"locked.quillmint"_s), u"--password-file"_s, u"-"_s};
+    }
+    void lockedKeyringIsReported()
+    {
+        QFETCH(QStringList, arguments);
+
+        // A keyring of this test's own, whose login collection is locked and cannot show a prompt.
+        PrivateKeyring keyring;
+        QVERIFY2(keyring.error().isEmpty(), qPrintable(keyring.error()));
+        QVERIFY(keyring.store(u"com.ferrowick.quillmint"_s, u"secrets"_s, "{}"));
+        QVERIFY(keyring.lock());
+
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const Run result = run(arguments, "parola1234\n", u"tr_TR.UTF-8"_s, keyring.environment());
+        qInfo("quillmint %s gave up on the locked keyring after %lld ms", qPrintable(arguments.first()),
+            elapsed.elapsed());
+        QCOMPARE(result.err, u"Anahtarlık kilitli. Kilidini açıp yeniden dene.\n"_s);
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.out, QString());
+        QCOMPARE(keyring.locked(), 1);
+        QVERIFY(!QFile::exists(m_dir.filePath(u"locked.quillmint"_s)));
     }
 };
 

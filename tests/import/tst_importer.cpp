@@ -331,6 +331,82 @@ private Q_SLOTS:
         }
     }
 
+    void load_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QStringList>("accounts");
+
+        const QString password = u"correct horse"_s;
+        ParsedAccount sealed {{}, "Hello!\xDE\xAD\xBE\xEF"_ba, {}};
+        sealed.account.issuer = u"Sealed"_s;
+        sealed.account.name = u"bob"_s;
+        const QByteArray backup = Backup::seal({sealed}, password).value();
+        const QStringList opened {u"Sealed|bob|SHA1|6|30"_s};
+        const QByteArray link = totp(u"Acme:bob"_s).toUtf8();
+        const int badFile = int(ImportError::Kind::badFile);
+        const int wrongPassword = int(ImportError::Kind::wrongPassword);
+        const int nothing = int(ImportError::Kind::nothingFound);
+
+        // Standard input has no name: a backup is known by its content.
+        QTest::newRow("text without a name") << QString() << "\n" + link + "\n"
+                                             << QString() << ok << QStringList {u"Acme|bob|SHA1|6|30"_s};
+        QTest::newRow("backup without a name") << QString() << backup << password << ok << opened;
+        QTest::newRow("backup without a name, wrong password")
+            << QString() << backup << u"wrong"_s << wrongPassword << QStringList();
+        QTest::newRow("backup with spacing around it") << QString() << " \n" + backup + "\n"
+                                                       << password << ok << opened;
+        QTest::newRow("backup under another name") << u"restore.json"_s << backup << password << ok << opened;
+        QTest::newRow("named backup") << u"Backup.QUILLMINT"_s << backup << password << ok << opened;
+        // Recognised by salt and box; the backup reader then judges the other members.
+        QTest::newRow("backup content without version")
+            << QString() << QByteArray(R"({"format":"quillmint-backup","salt":"AAAA","box":"AAAA"})") << password
+            << badFile << QStringList();
+        QTest::newRow("JSON with only a salt is text")
+            << QString() << QByteArray(R"({"salt":"AAAA","note":")" + link + R"("})") << QString() << ok
+            << QStringList {u"Acme|bob|SHA1|6|30"_s};
+        QTest::newRow("JSON array holding a backup is text")
+            << QString() << "[" + backup + "]" << password << nothing << QStringList();
+        QTest::newRow("invalid UTF-8 without a name")
+            << QString() << link + "\xff" << QString() << badFile << QStringList();
+    }
+
+    void load()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, password);
+        QFETCH(int, error);
+        QFETCH(QStringList, accounts);
+
+        const ImportResult result = Importer::load(bytes, fileName, password);
+        if (error == ok) {
+            QVERIFY2(result.ok(), qPrintable(result.ok() ? QString() : result.error().message()));
+            QCOMPARE(described(result.accounts()), accounts);
+        } else {
+            QVERIFY(!result.ok());
+            QCOMPARE(int(result.error().kind), error);
+        }
+    }
+
+    void loadFileStopsAtTheLimit()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        // A sparse file one byte over the limit costs no disk space.
+        QFile large(dir.filePath(u"large.txt"_s));
+        QVERIFY(large.open(QIODevice::WriteOnly));
+        QVERIFY(large.resize(Importer::maxInputSize + 1));
+        large.close();
+        for (const QString &path : {large.fileName(), u"/dev/zero"_s}) {
+            const ImportResult result = Importer::loadFile(path, QString());
+            QVERIFY2(!result.ok(), qPrintable(path));
+            QCOMPARE(result.error().kind, ImportError::Kind::badFile);
+        }
+    }
+
     void loadOwnBackup()
     {
         ParsedAccount account {{}, "Hello!\xDE\xAD\xBE\xEF"_ba, {}};

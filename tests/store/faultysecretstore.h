@@ -7,8 +7,10 @@
 #include <QString>
 #include <QUuid>
 
-/// The real Secret Service with a switch that makes writes fail, and a count of the writes that
-/// reached it. Each instance uses its own `service` value, so suites running side by side in one
+#include <optional>
+
+/// The real Secret Service with switches that make reads or writes fail, and a count of the writes
+/// that reached it. Each instance uses its own `service` value, so suites running side by side in one
 /// keyring never see each other's items.
 class FaultySecretStore final : public SecretStore {
 public:
@@ -27,10 +29,17 @@ public:
 
     /// While set, update and add answer `failed` without touching the keyring.
     bool failWrites = false;
+    /// While set, read answers this status (`failed`, `unavailable`, `locked`) without touching the keyring.
+    std::optional<Status> readFault;
     /// Writes that reached the keyring, by item name.
     QHash<QString, int> writes;
 
-    Item read(const QString &account) override { return m_real.read(account); }
+    Item read(const QString &account) override
+    {
+        if (readFault)
+            return {*readFault, {}};
+        return m_real.read(account);
+    }
     Status update(const QString &account, const QByteArray &data) override
     {
         if (failWrites)

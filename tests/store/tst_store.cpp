@@ -17,12 +17,16 @@
 
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(Preferences)
+Q_DECLARE_METATYPE(SecretStore::Status)
 
 namespace {
+
+enum class BadTarget { missingFolder, fifo, directory };
 
 const QDateTime start(QDate(2025, 6, 1), QTime(9, 30, 5), Qt::UTC);
 const QString keyringFailure = u"Anahtarlığa yazılamadı. Hesap eklenmedi."_s;
@@ -76,7 +80,41 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+// Every toast text a store shows, in order.
+class ToastLog {
+public:
+    explicit ToastLog(const Store &store)
+        : m_connection(QObject::connect(&store, &Store::toastChanged, [this, &store] {
+            if (store.toast())
+                texts.append(*store.toast());
+        }))
+    { }
+    ~ToastLog() { QObject::disconnect(m_connection); }
+    Q_DISABLE_COPY_MOVE(ToastLog)
+
+    QStringList texts;
+
+private:
+    QMetaObject::Connection m_connection;
+};
+
+QString keptNotice(const QString &keptPath)
+{
+    return u"Hesap dosyası okunamadı. Eski dosya %1 olarak saklandı."_s.arg(keptPath);
+}
+
+// Two accounts that decode, then one with a flaw; `flaw` replaces the members of the last record.
+QByteArray accountsWith(const QByteArray &flaw)
+{
+    return R"([{"id":"6F1D2C4E-8A7B-4C3D-9E5F-0A1B2C3D4E5F","issuer":"Keep","name":"me","algorithm":"SHA1","digits":6,"period":30,"added":1},)"
+           R"({"id":"7A1D2C4E-8A7B-4C3D-9E5F-0A1B2C3D4E5F","issuer":"Also","name":"me","algorithm":"SHA1","digits":6,"period":30,"added":2},)"
+           R"({"id":"8B1D2C4E-8A7B-4C3D-9E5F-0A1B2C3D4E5F","issuer":"Flawed","name":"me","algorithm":"SHA1",)"
+        + flaw + "}]";
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(BadTarget)
 
 class TestStore : public QObject {
     Q_OBJECT
@@ -91,6 +129,8 @@ private Q_SLOTS:
     void confirmPendingToasts();
     void keyringFailureStoresNothing();
     void noKeyringAtAll();
+    void unreadableKeyringIsNeverOverwritten_data();
+    void unreadableKeyringIsNeverOverwritten();
     void sortedOrder();
     void codeFollowsTheInjectedClock();
     void placeholderForMissingKey();
@@ -99,6 +139,11 @@ private Q_SLOTS:
     void updateReplacesInPlaceAndIgnoresUnknownIds();
     void removeRewritesWhatItTouched();
     void damagedAccountsFileStartsEmptyAndIsReplaced();
+    void damagedAccountsFileIsKeptOnFirstSave_data();
+    void damagedAccountsFileIsKeptOnFirstSave();
+    void keptCopiesAreNeverOverwritten();
+    void goodOrMissingAccountsFileKeepsNothing_data();
+    void goodOrMissingAccountsFileKeepsNothing();
     void accountsFileFormat();
     void filesArePrivate();
     void noSecretInAnyFile();
@@ -108,6 +153,7 @@ private Q_SLOTS:
     void setCodes();
     void allParsedInDisplayOrderWithKeysOnly();
     void exportBackup();
+    void exportBackupWriteError_data();
     void exportBackupWriteError();
     void firstMatch_data();
     void firstMatch();
@@ -245,6 +291,95 @@ void TestStore::noKeyringAtAll()
     QVERIFY(!store.keyringReachable());
     QCOMPARE(store.add({parsed(u"A"_s, u"a"_s, randomKey())}), 0);
     QCOMPARE(store.toast(), keyringFailure);
+}
+
+void TestStore::unreadableKeyringIsNeverOverwritten_data()
+{
+    QTest::addColumn<SecretStore::Status>("fault");
+    QTest::addColumn<QString>("operation");
+
+    const QList<std::pair<const char *, SecretStore::Status>> faults {{"read failed", SecretStore::Status::failed},
+        {"no keyring", SecretStore::Status::unavailable}, {"locked", SecretStore::Status::locked}};
+    for (const auto &[name, fault] : faults) {
+        for (const char *operation : {"add", "remove", "set codes"})
+            QTest::addRow("%s, %s", name, operation) << fault << QString::fromLatin1(operation);
+    }
+}
+
+void TestStore::unreadableKeyringIsNeverOverwritten()
+{
+    QFETCH(SecretStore::Status, fault);
+    QFETCH(QString, operation);
+
+    const QList<BackupCode> codesA {{QUuid::createUuid(), u"aaaa-1111"_s, false}};
+    const QList<BackupCode> codesK {{QUuid::createUuid(), u"kkkk-2222"_s, true}};
+    const ParsedAccount a = parsed(u"A"_s, u"a"_s, randomKey(), codesA);
+    const ParsedAccount b = parsed(u"B"_s, u"b"_s, randomKey());
+    const ParsedAccount k = parsed(u"K"_s, u"k"_s, randomKey(), codesK);
+    QCOMPARE(open()->add({a, b, k}), 3);
+    const auto keysHeld = [this] { return Vault(m_keyring->real()).load(); };
+    const auto codesHeld = [this] { return Vault(m_keyring->real()).loadCodes(); };
+    const QHash<QUuid, QByteArray> keys = keysHeld();
+    const QHash<QUuid, QList<BackupCode>> codes = codesHeld();
+    QCOMPARE(keys.size(), 3);
+    QCOMPARE(codes.size(), 2);
+
+    // The store starts while the keyring cannot be read: the accounts are listed without keys.
+    m_keyring->readFault = fault;
+    m_keyring->writes.clear();
+    const auto store = open();
+    QCOMPARE(store->keyringReachable(), fault == SecretStore::Status::failed);
+    QCOMPARE(store->secretsReadStatus(), fault);
+    QCOMPARE(store->accounts().size(), 3);
+    QVERIFY(store->secrets().isEmpty());
+
+    // Each write first reads the item again; it still cannot be read, so nothing is written.
+    const ParsedAccount c = parsed(u"C"_s, u"c"_s, randomKey());
+    const QList<BackupCode> codesB {{QUuid::createUuid(), u"bbbb-3333"_s, false}};
+    if (operation == u"add") {
+        QCOMPARE(store->add({c}), 0);
+        QCOMPARE(store->toast(), keyringFailure);
+        QCOMPARE(store->accounts().size(), 3);
+    } else if (operation == u"remove") {
+        store->remove(a.account);
+        QCOMPARE(store->accounts(), (QList<Account> {b.account, k.account}));
+        QVERIFY(!readFile(store->accountsPath()).contains(Json::uuidText(a.account.id).toUtf8()));
+    } else {
+        store->setCodes(codesB, b.account);
+        QCOMPARE(store->toast(), u"Anahtarlığa yazılamadı."_s);
+        QVERIFY(!store->backupCodes().contains(b.account.id));
+    }
+    QVERIFY(m_keyring->writes.isEmpty());
+    QCOMPARE(keysHeld(), keys);
+    QCOMPARE(codesHeld(), codes);
+
+    // The keyring comes back: the next write merges what it holds, and a key removed in this run
+    // stays removed.
+    m_keyring->readFault.reset();
+    QHash<QUuid, QByteArray> expectedKeys = keys;
+    QHash<QUuid, QList<BackupCode>> expectedCodes = codes;
+    if (operation == u"add") {
+        QCOMPARE(store->add({c}), 1);
+        expectedKeys.insert(c.account.id, c.secret);
+    } else if (operation == u"remove") {
+        store->remove(b.account);
+        QCOMPARE(store->accounts(), QList<Account> {k.account});
+        expectedKeys.remove(a.account.id);
+        expectedKeys.remove(b.account.id);
+        expectedCodes.remove(a.account.id);
+    } else {
+        store->setCodes(codesB, b.account);
+        expectedCodes.insert(b.account.id, codesB);
+    }
+    QCOMPARE(keysHeld(), expectedKeys);
+    QCOMPARE(codesHeld(), expectedCodes);
+    // Each item is read again only when it is written.
+    if (operation != u"set codes") {
+        QVERIFY(store->keyringReachable());
+        QCOMPARE(store->secrets(), expectedKeys);
+    }
+    if (operation != u"add")
+        QCOMPARE(store->backupCodes(), expectedCodes);
 }
 
 void TestStore::sortedOrder()
@@ -413,6 +548,112 @@ void TestStore::damagedAccountsFileStartsEmptyAndIsReplaced()
     const ParsedAccount fresh = parsed(u"New"_s, u"n"_s, randomKey());
     QCOMPARE(store->add({fresh}), 1);
     QCOMPARE(readFile(store->accountsPath()), "[" + fresh.account.toJson() + "]");
+}
+
+void TestStore::damagedAccountsFileIsKeptOnFirstSave_data()
+{
+    QTest::addColumn<QByteArray>("damaged");
+    QTest::addColumn<bool>("linkedElsewhere");
+
+    QTest::newRow("not JSON") << QByteArray(R"([{"id":"6F1D2C4E-8A7B-4C3D-9E5F-0A1B2C3D4E5F","issuer":"Keep",)")
+                              << false;
+    QTest::newRow("record with a wrong type") << accountsWith(R"("digits":"6","period":30,"added":3)") << false;
+    QTest::newRow("record missing a member") << accountsWith(R"("digits":6,"added":3)") << false;
+    QTest::newRow("not a list") << QByteArray(R"({"accounts":[]})") << false;
+    // QSaveFile replaces the target of a link, so what is kept must be the target's bytes.
+    QTest::newRow("link to a file on another file system") << accountsWith(R"("digits":6,"added":3)") << true;
+}
+
+void TestStore::damagedAccountsFileIsKeptOnFirstSave()
+{
+    QFETCH(QByteArray, damaged);
+    QFETCH(bool, linkedElsewhere);
+
+    QVERIFY(QDir().mkpath(m_dir->filePath(u"Quillmint"_s)));
+    // /dev/shm is usually a file system of its own, which no hard link reaches.
+    const QTemporaryDir elsewhere(QDir(u"/dev/shm"_s).exists() ? u"/dev/shm/quillmint-XXXXXX"_s : QString());
+    QString file = path(u"accounts.json"_s);
+    if (linkedElsewhere) {
+        file = elsewhere.filePath(u"accounts.json"_s);
+        QVERIFY(QFile::link(file, path(u"accounts.json"_s)));
+    }
+    writeFile(file, damaged);
+    QVERIFY(::chmod(QFile::encodeName(file).constData(), 0600) == 0);
+
+    const auto store = open();
+    ToastLog toasts(*store);
+    QVERIFY(store->accounts().isEmpty());
+    QVERIFY(store->accountsFileDamaged());
+    QCOMPARE(readFile(store->accountsPath()), damaged);
+
+    const ParsedAccount fresh = parsed(u"New"_s, u"n"_s, randomKey());
+    store->setPending({fresh});
+    store->confirmPending();
+    const QString kept = path(u"accounts.json.damaged"_s);
+    QCOMPARE(readFile(kept), damaged);
+    QCOMPARE(mode(kept), 0600);
+    QVERIFY(!QFileInfo(kept).isSymLink());
+    QCOMPARE(readFile(store->accountsPath()), "[" + fresh.account.toJson() + "]");
+    QCOMPARE(QFileInfo(store->accountsPath()).isSymLink(), linkedElsewhere);
+    QVERIFY(!store->accountsFileDamaged());
+    // The notice follows the operation's own toast instead of being hidden by it at once.
+    QTRY_COMPARE(store->toast(), keptNotice(kept));
+
+    // Said and kept once: later saves neither keep nor tell again.
+    store->remove(fresh.account);
+    QCoreApplication::processEvents();
+    QCOMPARE(toasts.texts, (QStringList {u"1 hesap eklendi."_s, keptNotice(kept)}));
+    QCOMPARE(QDir(store->dataDir()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+        (QStringList {u"accounts.json"_s, u"accounts.json.damaged"_s}));
+    QCOMPARE(readFile(kept), damaged);
+}
+
+void TestStore::keptCopiesAreNeverOverwritten()
+{
+    QVERIFY(QDir().mkpath(m_dir->filePath(u"Quillmint"_s)));
+    // Later copies carry the time of the store's clock, and a number when that name is taken too.
+    const QStringList kept {path(u"accounts.json.damaged"_s), path(u"accounts.json.20250601T093005Z.damaged"_s),
+        path(u"accounts.json.20250601T093005Z-2.damaged"_s)};
+    QList<QByteArray> damaged;
+    for (qsizetype cycle = 0; cycle < kept.size(); ++cycle) {
+        damaged.append("[{\"cycle\":" + QByteArray::number(cycle) + "}]");
+        writeFile(path(u"accounts.json"_s), damaged.last());
+        const auto store = open();
+        QCOMPARE(store->add({parsed(u"New"_s, u"n"_s, randomKey())}), 1);
+        QTRY_COMPARE(store->toast(), keptNotice(kept[cycle]));
+    }
+    for (qsizetype cycle = 0; cycle < kept.size(); ++cycle)
+        QCOMPARE(readFile(kept[cycle]), damaged[cycle]);
+}
+
+void TestStore::goodOrMissingAccountsFileKeepsNothing_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<qsizetype>("loaded");
+
+    Account account;
+    account.issuer = u"Old"_s;
+    QTest::newRow("missing") << QByteArray() << qsizetype(0);
+    QTest::newRow("empty list") << QByteArray("[]") << qsizetype(0);
+    QTest::newRow("good file") << "[" + account.toJson() + "]" << qsizetype(1);
+}
+
+void TestStore::goodOrMissingAccountsFileKeepsNothing()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(qsizetype, loaded);
+
+    QVERIFY(QDir().mkpath(m_dir->filePath(u"Quillmint"_s)));
+    if (!file.isNull())
+        writeFile(path(u"accounts.json"_s), file);
+    const auto store = open();
+    QVERIFY(!store->accountsFileDamaged());
+    QCOMPARE(store->accounts().size(), loaded);
+    QCOMPARE(store->add({parsed(u"New"_s, u"n"_s, randomKey())}), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(store->toast(), std::nullopt);
+    QCOMPARE(
+        QDir(store->dataDir()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList {u"accounts.json"_s});
 }
 
 void TestStore::accountsFileFormat()
@@ -617,13 +858,43 @@ void TestStore::exportBackup()
     QVERIFY(opened.accounts()[0].codes[0].used);
 }
 
+void TestStore::exportBackupWriteError_data()
+{
+    QTest::addColumn<BadTarget>("kind");
+    QTest::newRow("missing folder") << BadTarget::missingFolder;
+    // Writing would replace these with a regular file.
+    QTest::newRow("FIFO") << BadTarget::fifo;
+    QTest::newRow("directory") << BadTarget::directory;
+}
+
 void TestStore::exportBackupWriteError()
 {
+    QFETCH(BadTarget, kind);
+
     const auto store = open();
     QCOMPARE(store->add({parsed(u"A"_s, u"a"_s, randomKey())}), 1);
-    const std::optional<QString> error = store->exportBackup(u"parola123"_s, m_dir->filePath(u"missing/x.quillmint"_s));
+    QString target = m_dir->filePath(u"x.quillmint"_s);
+    switch (kind) {
+    case BadTarget::missingFolder:
+        target = m_dir->filePath(u"missing/x.quillmint"_s);
+        break;
+    case BadTarget::fifo:
+        QVERIFY(::mkfifo(QFile::encodeName(target).constData(), 0600) == 0);
+        break;
+    case BadTarget::directory:
+        QVERIFY(QDir().mkdir(target));
+        break;
+    }
+    const std::optional<QString> error = store->exportBackup(u"parola123"_s, target);
     QVERIFY(error && !error->isEmpty());
     QCOMPARE(store->toast(), *error);
+    if (kind != BadTarget::missingFolder) {
+        QCOMPARE(*error, target + u" sıradan bir dosya değil. Yedeği başka bir yere kaydet."_s);
+        struct stat info { };
+        QVERIFY(::lstat(QFile::encodeName(target).constData(), &info) == 0);
+        QCOMPARE(S_ISFIFO(info.st_mode), kind == BadTarget::fifo);
+        QCOMPARE(S_ISDIR(info.st_mode), kind == BadTarget::directory);
+    }
     QCOMPARE(store->prefs().lastBackup, std::nullopt);
     QVERIFY(!QFile::exists(store->prefsPath()));
 }

@@ -1,8 +1,10 @@
 #include "core/json.h"
 #include "core/vault.h"
 #include "faultysecretstore.h"
+#include "privatekeyring.h"
 #include "system/linux/libsecretstore.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -69,6 +71,8 @@ private Q_SLOTS:
     void failedWriteReportsNo();
     void unreachableService_data();
     void unreachableService();
+    void lockedKeyring_data();
+    void lockedKeyring();
 
 private:
     QByteArray rawItem(const QString &account) { return m_keyring->real().read(account).data; }
@@ -317,10 +321,48 @@ void TestVault::unreachableService()
     QCOMPARE(answer, QByteArray("read=unavailable update=unavailable add=unavailable save=no"));
 }
 
-// Run in a child with a changed environment: what the keyring backend answers there.
-static int probeKeyring(int timeoutMs)
+void TestVault::lockedKeyring_data()
 {
-    LibSecretStore store(QString(LibSecretStore::defaultService), std::chrono::milliseconds(timeoutMs));
+    QTest::addColumn<bool>("promptHangs");
+    QTest::newRow("no prompt can be shown") << false;
+    QTest::newRow("prompt never answered") << true;
+}
+
+void TestVault::lockedKeyring()
+{
+    QFETCH(bool, promptHangs);
+
+    PrivateKeyring keyring(promptHangs ? PrivateKeyring::Prompt::hangs : PrivateKeyring::Prompt::none);
+    QVERIFY2(keyring.error().isEmpty(), qPrintable(keyring.error()));
+    const QString service(LibSecretStore::defaultService);
+    const QByteArray held = Vault::secretsJson({{idA, key(20)}});
+    QVERIFY(keyring.store(service, u"secrets"_s, held));
+    QVERIFY(keyring.lock());
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const PrivateKeyring::Result probe
+        = keyring.run(QCoreApplication::applicationFilePath(), {u"--probe-keyring"_s, u"1000"_s, u"1000"_s});
+    qInfo("four requests to the locked keyring ended after %lld ms", elapsed.elapsed());
+    // Every request ended and none went through. gnome-keyring may not survive the dismissal of a
+    // prompt that never opened, so there only the first answer is certain.
+    QVERIFY2(probe.out.startsWith("read=locked ") && probe.out.endsWith(" save=no") && !probe.out.contains("=ok")
+            && !probe.out.contains("=notFound"),
+        probe.out.constData());
+    if (!promptHangs)
+        QCOMPARE(probe.out, QByteArray("read=locked update=locked add=locked save=no"));
+
+    // Nothing was written: opened with its password, the keyring holds the one item as it was.
+    QVERIFY2(keyring.restartUnlocked(), qPrintable(keyring.error()));
+    QCOMPARE(keyring.lookup(service, u"secrets"_s), held);
+    QCOMPARE(keyring.count(service, u"secrets"_s), 1);
+}
+
+// Run in a child with a changed environment: what the keyring backend answers there.
+static int probeKeyring(int timeoutMs, int unlockTimeoutMs)
+{
+    LibSecretStore store(QString(LibSecretStore::defaultService), std::chrono::milliseconds(timeoutMs),
+        std::chrono::milliseconds(unlockTimeoutMs));
     const auto name = [](SecretStore::Status status) {
         switch (status) {
         case SecretStore::Status::ok:
@@ -331,6 +373,8 @@ static int probeKeyring(int timeoutMs)
             return "failed";
         case SecretStore::Status::unavailable:
             return "unavailable";
+        case SecretStore::Status::locked:
+            return "locked";
         }
         return "?";
     };
@@ -340,13 +384,14 @@ static int probeKeyring(int timeoutMs)
     Vault vault(store);
     const bool saved = vault.save({});
     std::printf("read=%s update=%s add=%s save=%s", read, update, add, saved ? "yes" : "no");
+    std::fflush(stdout);
     return 0;
 }
 
 int main(int argc, char *argv[])
 {
-    if (argc == 3 && qstrcmp(argv[1], "--probe-keyring") == 0)
-        return probeKeyring(QByteArray(argv[2]).toInt());
+    if (argc >= 3 && qstrcmp(argv[1], "--probe-keyring") == 0)
+        return probeKeyring(QByteArray(argv[2]).toInt(), argc >= 4 ? QByteArray(argv[3]).toInt() : 120000);
     QCoreApplication app(argc, argv);
     TestVault test;
     return QTest::qExec(&test, argc, argv);

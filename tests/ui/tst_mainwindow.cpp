@@ -97,6 +97,9 @@ private Q_SLOTS:
         QCOMPARE(store->add({github}), 1);
         MainWindow window(*store);
         window.show();
+        // Shortcuts reach the active window only; without a window manager the test activates it.
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
         // The same account twice, with a new id each time as an import gives it.
         ParsedAccount again = github;
         again.account.id = QUuid::createUuid();
@@ -119,7 +122,8 @@ private Q_SLOTS:
         const auto store = open();
         MainWindow window(*store);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
         const ParsedAccount fresh = parsed(u"Example"_s, u"bob"_s, key('k'));
         store->setPending({fresh});
         const QString code = TOTP::grouped(TOTP::code(fresh.secret, fresh.account, store->now()));

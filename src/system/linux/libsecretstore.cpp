@@ -4,11 +4,11 @@
 
 #include <QFileInfo>
 
-#include <condition_variable>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <thread>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -65,38 +65,84 @@ HashTablePtr attributes(const QByteArray &service, const QString &account, const
     return table;
 }
 
-// Cancels the request it guards once the time is up; GDBus aborts the pending call at once.
-class Deadline {
-public:
-    explicit Deadline(std::chrono::milliseconds timeout)
-        : m_cancellable(g_cancellable_new())
-    {
-        m_watch = std::thread([this, timeout] {
-            std::unique_lock lock(m_mutex);
-            if (!m_wake.wait_for(lock, timeout, [this] { return m_finished; }))
-                g_cancellable_cancel(m_cancellable.get());
-        });
-    }
-    ~Deadline()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_finished = true;
-        }
-        m_wake.notify_one();
-        m_watch.join();
-    }
-    Deadline(const Deadline &) = delete;
-    Deadline &operator=(const Deadline &) = delete;
+// Calls whose result never came, with what their completion would write to. libsecret still holds
+// a pointer to it, so it stays alive for the life of the process.
+struct Pending {
+    GObjectPtr<GAsyncResult> result;
+};
+std::mutex abandonedMutex;
+std::vector<std::unique_ptr<Pending>> abandoned;
 
-    GCancellable *cancellable() const { return m_cancellable.get(); }
+void onReady(GObject *, GAsyncResult *result, gpointer data)
+{
+    static_cast<Pending *>(data)->result.reset(G_ASYNC_RESULT(g_object_ref(result)));
+}
+
+// One request to the Secret Service. Its calls are asynchronous and complete on a main context of
+// its own, iterated here until they finish or their time is up: the caller's event loop does not
+// run meanwhile, and a call that ignores its cancellation (an unlock prompt that never closes)
+// cannot hold the caller.
+class Request {
+public:
+    /// `timeout` is the time of an ordinary call; a cancelled call gets as long, up to a second, to end.
+    explicit Request(std::chrono::milliseconds timeout)
+        : m_grace(std::min<std::chrono::milliseconds>(timeout, std::chrono::seconds(1)))
+        , m_context(g_main_context_new())
+    {
+        g_main_context_push_thread_default(m_context);
+    }
+    ~Request()
+    {
+        g_main_context_pop_thread_default(m_context);
+        g_main_context_unref(m_context);
+    }
+    Request(const Request &) = delete;
+    Request &operator=(const Request &) = delete;
+
+    /// Runs `start(cancellable, callback, data)` and waits up to `timeout` for its result. When the
+    /// time is up the call is cancelled and given a moment to end; if it still does not, it is left
+    /// behind and the answer is null.
+    template <typename Start> GObjectPtr<GAsyncResult> run(Start start, std::chrono::milliseconds timeout)
+    {
+        auto pending = std::make_unique<Pending>();
+        const GObjectPtr<GCancellable> cancellable(g_cancellable_new());
+        start(cancellable.get(), &onReady, pending.get());
+        if (!iterateUntilDone(*pending, timeout)) {
+            g_cancellable_cancel(cancellable.get());
+            if (!iterateUntilDone(*pending, m_grace)) {
+                const std::lock_guard lock(abandonedMutex);
+                abandoned.push_back(std::move(pending));
+                return nullptr;
+            }
+        }
+        return std::move(pending->result);
+    }
 
 private:
-    GObjectPtr<GCancellable> m_cancellable;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_finished = false;
-    std::thread m_watch;
+    bool iterateUntilDone(const Pending &pending, std::chrono::milliseconds timeout)
+    {
+        bool expired = false;
+        GSource *timer = g_timeout_source_new(guint(std::max<qint64>(timeout.count(), 0)));
+        g_source_set_callback(
+            timer,
+            [](gpointer flag) -> gboolean {
+                *static_cast<bool *>(flag) = true;
+                return G_SOURCE_REMOVE;
+            },
+            &expired, nullptr);
+        g_source_attach(timer, m_context);
+        while (!pending.result && !expired)
+            g_main_context_iteration(m_context, TRUE);
+        g_source_destroy(timer);
+        g_source_unref(timer);
+        return bool(pending.result);
+    }
+
+    // Cancelling a call ends it at once; an unlock prompt is dismissed first, one more answer from
+    // the service. The libsecret of Debian 12 was seen never to complete a prompt it dismissed on
+    // cancellation; such a call is left behind.
+    std::chrono::milliseconds m_grace;
+    GMainContext *m_context;
 };
 
 // Failures that mean nobody serves the keyring, as opposed to a keyring that refused.
@@ -104,6 +150,8 @@ SecretStore::Status statusOf(const GError *error)
 {
     if (!error)
         return SecretStore::Status::failed;
+    if (error->domain == SECRET_ERROR && error->code == SECRET_ERROR_IS_LOCKED)
+        return SecretStore::Status::locked;
     if (error->domain == G_IO_ERROR) {
         switch (error->code) {
         case G_IO_ERROR_CANCELLED:
@@ -139,42 +187,98 @@ SecretStore::Status statusOf(const GError *error)
     return SecretStore::Status::failed;
 }
 
+using Status = SecretStore::Status;
+
 struct Connection {
     GObjectPtr<SecretService> service;
-    SecretStore::Status status = SecretStore::Status::unavailable;
+    Status status = Status::unavailable;
 };
 
-Connection openService(GCancellable *cancellable)
+// A connection of this request's own rather than libsecret's shared one, whose signals would
+// otherwise stay bound to the main context of the first request.
+Connection openService(Request &request, std::chrono::milliseconds timeout)
 {
     if (!LibSecretStore::sessionBusConfigured())
         return {};
+    const GObjectPtr<GAsyncResult> result = request.run(
+        [](GCancellable *cancellable, GAsyncReadyCallback done, gpointer data) {
+            secret_service_open(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, cancellable, done, data);
+        },
+        timeout);
+    if (!result)
+        return {};
     GError *raw = nullptr;
-    GObjectPtr<SecretService> service(secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, cancellable, &raw));
+    GObjectPtr<SecretService> service(secret_service_open_finish(result.get(), &raw));
     const ErrorPtr error(raw);
     if (!service)
         return {};
-    return {std::move(service), SecretStore::Status::ok};
+    return {std::move(service), Status::ok};
 }
 
 struct Search {
     ItemListPtr items;
-    SecretStore::Status status = SecretStore::Status::ok;
+    Status status = Status::ok;
 };
 
-Search search(const QByteArray &serviceName, const QString &account, bool loadSecrets, GCancellable *cancellable)
+// Locked items are found too: their attributes can be searched without their secrets.
+Search search(Request &request, SecretService *service, const QByteArray &serviceName, const QString &account,
+    std::chrono::milliseconds timeout)
 {
-    const Connection connection = openService(cancellable);
-    if (!connection.service)
-        return {nullptr, connection.status};
     const HashTablePtr query = attributes(serviceName, account);
-    const int flags = SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK | (loadSecrets ? SECRET_SEARCH_LOAD_SECRETS : 0);
+    const GObjectPtr<GAsyncResult> result = request.run(
+        [&](GCancellable *cancellable, GAsyncReadyCallback done, gpointer data) {
+            secret_service_search(service, schema(), query.get(), SECRET_SEARCH_ALL, cancellable, done, data);
+        },
+        timeout);
+    if (!result)
+        return {nullptr, Status::unavailable};
     GError *raw = nullptr;
-    ItemListPtr items(secret_service_search_sync(
-        connection.service.get(), schema(), query.get(), static_cast<SecretSearchFlags>(flags), cancellable, &raw));
+    ItemListPtr items(secret_service_search_finish(service, result.get(), &raw));
     const ErrorPtr error(raw);
     if (error)
         return {nullptr, statusOf(error.get())};
-    return {std::move(items), SecretStore::Status::ok};
+    return {std::move(items), Status::ok};
+}
+
+// Asks the service to unlock `objects` (items or collections), which shows its own prompt. `locked`
+// when nothing was unlocked: the prompt was dismissed, could not be shown or was not answered in
+// time. What stays locked after a partial unlock shows in the calls that follow.
+Status unlock(Request &request, SecretService *service, GList *objects, std::chrono::milliseconds timeout)
+{
+    if (!objects)
+        return Status::ok;
+    const GObjectPtr<GAsyncResult> result
+        = request.run([&](GCancellable *cancellable, GAsyncReadyCallback done,
+                          gpointer data) { secret_service_unlock(service, objects, cancellable, done, data); },
+            timeout);
+    if (!result)
+        return Status::locked;
+    GError *raw = nullptr;
+    const gint unlocked = secret_service_unlock_finish(service, result.get(), nullptr, &raw);
+    const ErrorPtr error(raw);
+    if (!error)
+        return unlocked > 0 ? Status::ok : Status::locked;
+    // The cancellation is this request's own, at the end of the prompt's time; any other error
+    // leaves the objects locked too, unless the service itself went away.
+    const bool gone = !g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)
+        && statusOf(error.get()) == Status::unavailable;
+    return gone ? Status::unavailable : Status::locked;
+}
+
+// The items among `items` that are still locked; the list holds no references of its own.
+struct ListFree {
+    void operator()(GList *list) const { g_list_free(list); }
+};
+using ListPtr = std::unique_ptr<GList, ListFree>;
+
+ListPtr lockedItems(GList *items)
+{
+    GList *locked = nullptr;
+    for (GList *node = items; node; node = node->next) {
+        if (secret_item_get_locked(static_cast<SecretItem *>(node->data)))
+            locked = g_list_prepend(locked, node->data);
+    }
+    return ListPtr(locked);
 }
 
 // With several matching items the choice must not depend on the order the service lists them in.
@@ -200,9 +304,11 @@ ValuePtr secretValue(const QByteArray &data)
 
 } // namespace
 
-LibSecretStore::LibSecretStore(const QString &service, std::chrono::milliseconds timeout)
+LibSecretStore::LibSecretStore(
+    const QString &service, std::chrono::milliseconds timeout, std::chrono::milliseconds unlockTimeout)
     : m_service(service.toUtf8())
     , m_timeout(timeout)
+    , m_unlockTimeout(unlockTimeout)
 { }
 
 bool LibSecretStore::sessionBusConfigured()
@@ -215,16 +321,37 @@ bool LibSecretStore::sessionBusConfigured()
 
 SecretStore::Item LibSecretStore::read(const QString &account)
 {
-    const Deadline deadline(m_timeout);
-    const Search found = search(m_service, account, true, deadline.cancellable());
+    Request request(m_timeout);
+    const Connection connection = openService(request, m_timeout);
+    if (!connection.service)
+        return {connection.status, {}};
+    const Search found = search(request, connection.service.get(), m_service, account, m_timeout);
     if (found.status != Status::ok)
         return {found.status, {}};
     if (!found.items)
         return {Status::notFound, {}};
-    // No value means the item stayed locked (the unlock prompt was dismissed or timed out).
-    const ValuePtr value(secret_item_get_secret(firstByPath(found.items.get())));
+    SecretItem *item = firstByPath(found.items.get());
+    if (secret_item_get_locked(item)) {
+        GList one {item, nullptr, nullptr};
+        const Status unlocked = unlock(request, connection.service.get(), &one, m_unlockTimeout);
+        if (unlocked != Status::ok)
+            return {unlocked, {}};
+    }
+    const GObjectPtr<GAsyncResult> result
+        = request.run([&](GCancellable *cancellable, GAsyncReadyCallback done,
+                          gpointer data) { secret_item_load_secret(item, cancellable, done, data); },
+            m_timeout);
+    if (!result)
+        return {Status::unavailable, {}};
+    GError *raw = nullptr;
+    const bool loaded = secret_item_load_secret_finish(item, result.get(), &raw);
+    const ErrorPtr error(raw);
+    if (!loaded)
+        return {statusOf(error.get()), {}};
+    // No value means the service still holds the item locked.
+    const ValuePtr value(secret_item_get_secret(item));
     if (!value)
-        return {Status::failed, {}};
+        return {Status::locked, {}};
     gsize length = 0;
     const gchar *data = secret_value_get(value.get(), &length);
     return {Status::ok, QByteArray(data, qsizetype(length))};
@@ -232,18 +359,32 @@ SecretStore::Item LibSecretStore::read(const QString &account)
 
 SecretStore::Status LibSecretStore::update(const QString &account, const QByteArray &data)
 {
-    const Deadline deadline(m_timeout);
-    const Search found = search(m_service, account, false, deadline.cancellable());
+    Request request(m_timeout);
+    const Connection connection = openService(request, m_timeout);
+    if (!connection.service)
+        return connection.status;
+    const Search found = search(request, connection.service.get(), m_service, account, m_timeout);
     if (found.status != Status::ok)
         return found.status;
     if (!found.items)
         return Status::notFound;
+    const ListPtr locked = lockedItems(found.items.get());
+    if (const Status unlocked = unlock(request, connection.service.get(), locked.get(), m_unlockTimeout);
+        unlocked != Status::ok)
+        return unlocked;
     const ValuePtr value = secretValue(data);
     // Every duplicate gets the data too, so whichever one a reader picks holds the same collection.
     for (GList *node = found.items.get(); node; node = node->next) {
+        auto *item = static_cast<SecretItem *>(node->data);
+        const GObjectPtr<GAsyncResult> result = request.run(
+            [&](GCancellable *cancellable, GAsyncReadyCallback done, gpointer userData) {
+                secret_item_set_secret(item, value.get(), cancellable, done, userData);
+            },
+            m_timeout);
+        if (!result)
+            return Status::unavailable;
         GError *raw = nullptr;
-        const bool done = secret_item_set_secret_sync(
-            static_cast<SecretItem *>(node->data), value.get(), deadline.cancellable(), &raw);
+        const bool done = secret_item_set_secret_finish(item, result.get(), &raw);
         const ErrorPtr error(raw);
         if (!done)
             return statusOf(error.get());
@@ -254,15 +395,45 @@ SecretStore::Status LibSecretStore::update(const QString &account, const QByteAr
 SecretStore::Status LibSecretStore::add(
     const QString &account, const QByteArray &data, const QString &label, const QString &description)
 {
-    const Deadline deadline(m_timeout);
-    const Connection connection = openService(deadline.cancellable());
+    Request request(m_timeout);
+    const Connection connection = openService(request, m_timeout);
     if (!connection.service)
         return connection.status;
+    SecretService *service = connection.service.get();
+
+    // The collection is unlocked first, with the prompt's own time; the store call then only writes.
+    const GObjectPtr<GAsyncResult> found = request.run(
+        [&](GCancellable *cancellable, GAsyncReadyCallback done, gpointer userData) {
+            secret_collection_for_alias(
+                service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, cancellable, done, userData);
+        },
+        m_timeout);
+    if (!found)
+        return Status::unavailable;
+    GError *raw = nullptr;
+    const GObjectPtr<SecretCollection> collection(secret_collection_for_alias_finish(found.get(), &raw));
+    ErrorPtr error(raw);
+    if (error)
+        return statusOf(error.get());
+    if (collection && secret_collection_get_locked(collection.get())) {
+        GList one {collection.get(), nullptr, nullptr};
+        if (const Status unlocked = unlock(request, service, &one, m_unlockTimeout); unlocked != Status::ok)
+            return unlocked;
+    }
+
     const HashTablePtr itemAttributes = attributes(m_service, account, description);
     const ValuePtr value = secretValue(data);
-    GError *raw = nullptr;
-    const bool stored = secret_service_store_sync(connection.service.get(), schema(), itemAttributes.get(),
-        SECRET_COLLECTION_DEFAULT, label.toUtf8().constData(), value.get(), deadline.cancellable(), &raw);
-    const ErrorPtr error(raw);
+    const QByteArray labelText = label.toUtf8();
+    const GObjectPtr<GAsyncResult> result = request.run(
+        [&](GCancellable *cancellable, GAsyncReadyCallback done, gpointer userData) {
+            secret_service_store(service, schema(), itemAttributes.get(), SECRET_COLLECTION_DEFAULT,
+                labelText.constData(), value.get(), cancellable, done, userData);
+        },
+        m_timeout);
+    if (!result)
+        return Status::unavailable;
+    raw = nullptr;
+    const bool stored = secret_service_store_finish(service, result.get(), &raw);
+    error.reset(raw);
     return stored ? Status::ok : statusOf(error.get());
 }

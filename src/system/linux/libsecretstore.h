@@ -9,14 +9,18 @@
 
 /// The Secret Service (gnome-keyring, KeePassXC, …) through libsecret. Items are found by the
 /// attributes `service` and `account` alone, so items written by other Secret Service tools are read too.
+/// A locked item or collection is unlocked through the service's own prompt; when it stays locked
+/// the answer is `locked`.
 class LibSecretStore final : public SecretStore {
 public:
     static constexpr QLatin1StringView defaultService {"com.ferrowick.quillmint"};
 
-    /// `service` is the value of the `service` attribute; `timeout` bounds every request, so a
-    /// keyring that never answers cannot hold the caller forever.
-    explicit LibSecretStore(
-        const QString &service = QString(defaultService), std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    /// `service` is the value of the `service` attribute. `timeout` bounds every call to the service
+    /// and `unlockTimeout` the time the user has to answer an unlock prompt, so a keyring that never
+    /// answers cannot hold the caller forever.
+    explicit LibSecretStore(const QString &service = QString(defaultService),
+        std::chrono::milliseconds timeout = std::chrono::seconds(10),
+        std::chrono::milliseconds unlockTimeout = std::chrono::minutes(2));
 
     Item read(const QString &account) override;
     /// Sets the data of every item that matches (normally one).
@@ -32,4 +36,5 @@ public:
 private:
     QByteArray m_service;
     std::chrono::milliseconds m_timeout;
+    std::chrono::milliseconds m_unlockTimeout;
 };
