@@ -15,6 +15,7 @@
 #include "ui/traypanel.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QStyleFactory>
@@ -129,12 +130,15 @@ void QuillmintApp::raise(QWidget *window)
 
 void QuillmintApp::showMainWindow(std::optional<MainSheet> sheet)
 {
-    if (sheet)
-        m_store->setSheet(sheet);
     if (m_panel)
         m_panel->close();
     m_notice->hide();
     raise(m_window);
+    // After the window, so the sheet it presents ends up on top of it.
+    if (sheet)
+        m_store->setSheet(sheet);
+    if (QDialog *open = m_window->currentSheet())
+        raise(open);
 }
 
 void QuillmintApp::showSettings()

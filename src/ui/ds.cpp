@@ -15,14 +15,22 @@ QColor withAlpha(QColor color, float alpha)
     return color;
 }
 
-// Near-black on light, near-white on dark, never pure: pure black text on white glares.
-const QColor lightLabel = rgb(0.11f, 0.11f, 0.118f);
-const QColor darkLabel = rgb(0.925f, 0.929f, 0.937f);
+// Near-black on light, near-white on dark, never pure: pure black text on white glares. Functions, not
+// globals: the tokens may be asked for while other files' globals are being set up.
+QColor lightLabel()
+{
+    return rgb(0.11f, 0.11f, 0.118f);
+}
+
+QColor darkLabel()
+{
+    return rgb(0.925f, 0.929f, 0.937f);
+}
 
 DS makeDS(Appearance appearance)
 {
     const bool dark = appearance == Appearance::dark;
-    const QColor label = dark ? darkLabel : lightLabel;
+    const QColor label = dark ? darkLabel() : lightLabel();
     return DS {
         .surface = dark ? rgb(0.129f, 0.145f, 0.173f) : rgb(1, 1, 1),
         .canvas = dark ? rgb(0.086f, 0.098f, 0.118f) : rgb(0.949f, 0.957f, 0.969f),
@@ -44,7 +52,7 @@ Brand makeBrand(Appearance appearance)
         .accent = primary,
         .deep = rgb(0.122f, 0.133f, 0.149f),
         .deep2 = rgb(0.18f, 0.196f, 0.216f),
-        .railSelected = withAlpha(appearance == Appearance::dark ? darkLabel : lightLabel, 0.07f),
+        .railSelected = withAlpha(appearance == Appearance::dark ? darkLabel() : lightLabel(), 0.07f),
     };
 }
 

@@ -25,7 +25,12 @@ EmptyAccounts::EmptyAccounts(Store &store, QWidget *parent)
     body->setAlignment(Qt::AlignCenter);
     body->setForegroundRole(QPalette::PlaceholderText);
     body->setMaximumWidth(380);
-    layout->addWidget(body, 0, Qt::AlignHCenter);
+    // Centred by stretches rather than by alignment, so the wrapped text gets the height it needs.
+    auto *bodyRow = new QHBoxLayout;
+    bodyRow->addStretch();
+    bodyRow->addWidget(body, 1);
+    bodyRow->addStretch();
+    layout->addLayout(bodyRow);
 
     m_scan = new QPushButton(tr("Ekrandaki QR kodu tara"), this);
     m_scan->setIcon(Icons::tinted(QStringLiteral("zoom-fit-best"), Qt::white));

@@ -342,6 +342,11 @@ void MainWindow::openDialog(QDialog *dialog, bool fromStoreSheet)
     connect(dialog, &QDialog::finished, this, [this, dialog] {
         if (m_sheetDialog == dialog && m_sheetFromStore)
             m_store.setSheet(std::nullopt);
+        // Without a window manager the focus would fall to the root window when the sheet goes.
+        if (isVisible()) {
+            raise();
+            activateWindow();
+        }
     });
     dialog->open();
     dialog->raise();

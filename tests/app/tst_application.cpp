@@ -91,7 +91,7 @@ private Q_SLOTS:
         QCOMPARE(quillmint({}).status, 0);
         QCOMPARE(app.state(), QProcess::Running);
 
-        QCOMPARE(xdotool({u"key"_s, u"--window"_s, window, u"--clearmodifiers"_s, u"ctrl+n"_s}).status, 0);
+        QCOMPARE(xdotool({u"key"_s, u"ctrl+n"_s}).status, 0);
         QTest::qWait(500);
         // Key, then Tab to the issuer and the name; Return adds, Return again confirms the review.
         QCOMPARE(xdotool({u"type"_s, u"--delay"_s, u"20"_s, u"jbsw y3dp ehpk 3pxp"_s}).status, 0);
