@@ -162,7 +162,7 @@ private Q_SLOTS:
         QVERIFY(!first->account.id.isNull());
         QVERIFY(first->account.id != second->account.id);
         QVERIFY(first->codes[0].id != first->codes[1].id);
-        QVERIFY(qAbs(first->account.added.secsTo(QDateTime::currentDateTimeUtc())) < 60);
+        QVERIFY(qAbs(first->account.added.toDateTime().secsTo(QDateTime::currentDateTimeUtc())) < 60);
     }
 
     void codes_data()
