@@ -50,9 +50,10 @@ namespace Importer {
 
 std::optional<ParsedAccount> otpauth(const QString &text)
 {
-    const QUrl url(text);
-    if (!url.isValid())
+    const std::optional<QUrl> parsed = detail::strictUrl(text);
+    if (!parsed)
         return std::nullopt;
+    const QUrl &url = *parsed;
     if (url.scheme().compare(u"otpauth"_s, Qt::CaseInsensitive) != 0
         || url.host().compare(u"totp"_s, Qt::CaseInsensitive) != 0)
         return std::nullopt;

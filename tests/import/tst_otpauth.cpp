@@ -112,6 +112,26 @@ private Q_SLOTS:
         row("secret with spaces and lower case", u"otpauth://totp/bob?secret=jbsw%20y3dp-ehpk3pxp"_s, QString(),
             u"bob"_s);
 
+        // Read under RFC 3986: what a URI may hold is accepted as written, anything else only escaped.
+        row("every character a path and query may hold",
+            u"otpauth://totp/Acme:a-b._~!$&'()*+,;=@/?secret=KEY&issuer=Acme&x=/?:@!$'()*,;#frag"_s, u"Acme"_s,
+            u"a-b._~!$&'()*+,;=@/"_s);
+        row("forbidden characters escaped", u"otpauth://totp/a%7Cb%7Bc%7D%20%5B%22%5C%5E%60?secret=KEY"_s, QString(),
+            u"a|b{c} [\"\\^`"_s);
+        row("lower-case escapes", u"otpauth://totp/%c3%9c?secret=KEY"_s, QString(), u"Ü"_s);
+        rejected("invalid escape in the label", u"otpauth://totp/a%ZZb?secret=KEY"_s);
+        rejected("stray percent in the label", u"otpauth://totp/100%?secret=KEY"_s);
+        rejected("invalid escape in a value", u"otpauth://totp/bob?secret=KEY&issuer=%G1"_s);
+        rejected("truncated escape at the end", u"otpauth://totp/bob?secret=KEY&issuer=%4"_s);
+        rejected("bar and braces", u"otpauth://totp/a|b{c}?secret=KEY"_s);
+        rejected("raw space", u"otpauth://totp/Acme Corp:bob?secret=KEY"_s);
+        rejected("raw tab", u"otpauth://totp/bob\t?secret=KEY"_s);
+        rejected("quote, backslash, caret, backtick", u"otpauth://totp/a\"b\\c^d`?secret=KEY"_s);
+        rejected("angle brackets in a value", u"otpauth://totp/bob?secret=KEY&issuer=<b>"_s);
+        rejected("raw non-ASCII", u"otpauth://totp/Ünïcødé:jörg?secret=KEY"_s);
+        rejected("brackets outside the host", u"otpauth://totp/a[1]?secret=KEY"_s);
+        rejected("forbidden character in the fragment", u"otpauth://totp/bob?secret=KEY#a|b"_s);
+
         rejected("hotp", u"otpauth://hotp/bob?secret=KEY&counter=1"_s);
         rejected("other host", u"otpauth://steam/bob?secret=KEY"_s);
         rejected("other scheme", u"https://totp/bob?secret=KEY"_s);
