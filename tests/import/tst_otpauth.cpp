@@ -84,6 +84,8 @@ private Q_SLOTS:
             u"%41%"_s);
         row("second decoding to invalid UTF-8 keeps the first", u"otpauth://totp/%25FF?secret=KEY"_s, QString(),
             u"%FF"_s);
+        row("blanks escaped twice are kept", u"otpauth://totp/%2520Acme%09:%2520bob%2509?secret=KEY"_s, u" Acme"_s,
+            u" bob\t"_s);
         row("tabs trimmed, line feed kept", u"otpauth://totp/Acme%09:%09%0Abob?secret=KEY"_s, u"Acme"_s, u"\nbob"_s);
         row("split at the first colon only", u"otpauth://totp/Acme:bob:2?secret=KEY"_s, u"Acme"_s, u"bob:2"_s);
         row("no path gives an empty name", u"otpauth://totp?secret=KEY"_s, QString(), QString());
@@ -224,6 +226,11 @@ private Q_SLOTS:
         QTest::newRow("codes") << u"Acme"_s << u"bob"_s << QStringList {u"123 456"_s, u"~789"_s}
                                << u"otpauth://totp/Acme:bob?secret=JBSWY3DPEHPK3PXP&issuer=Acme"
                                   "&algorithm=SHA1&digits=6&period=30&quillmint-codes=123%20456%2C~789"_s;
+        // Read as every reader of the format reads it, the name is "bob"; this reader keeps its blanks.
+        QTest::newRow("outer blanks of the name escaped twice")
+            << u"Acme"_s << u" bob\t"_s << QStringList()
+            << u"otpauth://totp/Acme:%2520bob%2509?secret=JBSWY3DPEHPK3PXP&issuer=Acme&algorithm=SHA1&digits=6"
+               "&period=30"_s;
         QTest::newRow("delimiters escaped")
             << u"A+B&C=D#E"_s << u"x?y"_s << QStringList()
             << u"otpauth://totp/A%2BB%26C%3DD%23E:x%3Fy?secret=JBSWY3DPEHPK3PXP&issuer=A%2BB%26C%3DD%23E"
@@ -268,6 +275,10 @@ private Q_SLOTS:
             << u"Acme"_s << u"a:b"_s << OTPAlgorithm::sha1 << qint64(6) << qint64(30) << "key"_ba << QStringList();
         QTest::newRow("empty issuer and name") << QString() << QString() << OTPAlgorithm::sha1 << qint64(6)
                                                << qint64(30) << "key"_ba << QStringList {u"~"_s};
+        QTest::newRow("outer blanks") << u" Acme\t"_s << u"  bob "_s << OTPAlgorithm::sha1 << qint64(6) << qint64(30)
+                                      << "key"_ba << QStringList();
+        QTest::newRow("outer blanks around a name with a colon")
+            << QString() << u" a:b\t"_s << OTPAlgorithm::sha1 << qint64(6) << qint64(30) << "key"_ba << QStringList();
         QTest::newRow("line feed in the name") << u"Acme"_s << u"two\nlines"_s << OTPAlgorithm::sha1 << qint64(6)
                                                << qint64(30) << "key"_ba << QStringList();
     }
