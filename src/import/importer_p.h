@@ -24,7 +24,7 @@ inline QString trimSpacesAndTabs(QStringView text)
 
 /// A link parsed under RFC 3986: an invalid percent escape or a character a URI may not hold makes it
 /// unparseable. QUrl's strict mode refuses the escapes and the forbidden ASCII characters; it still lets
-/// non-ASCII text through, and brackets outside the host, so those are refused here.
+/// non-ASCII text through, brackets outside the host and a second "#", so those are refused here.
 inline std::optional<QUrl> strictUrl(const QString &text)
 {
     const auto allowed = [](char16_t c) {
@@ -35,6 +35,8 @@ inline std::optional<QUrl> strictUrl(const QString &text)
         if (!allowed(c.unicode()))
             return std::nullopt;
     }
+    if (text.count(u'#') > 1)
+        return std::nullopt;
     // "[" and "]" only enclose an IP literal host: the authority after "//", up to its "/", "?" or "#".
     qsizetype authorityBegin = 0;
     qsizetype authorityEnd = 0;

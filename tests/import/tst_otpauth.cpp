@@ -133,6 +133,7 @@ private Q_SLOTS:
         rejected("raw non-ASCII", u"otpauth://totp/Ünïcødé:jörg?secret=KEY"_s);
         rejected("brackets outside the host", u"otpauth://totp/a[1]?secret=KEY"_s);
         rejected("forbidden character in the fragment", u"otpauth://totp/bob?secret=KEY#a|b"_s);
+        rejected("second number sign", u"otpauth://totp/bob?secret=KEY#a#b"_s);
 
         rejected("hotp", u"otpauth://hotp/bob?secret=KEY&counter=1"_s);
         rejected("other host", u"otpauth://steam/bob?secret=KEY"_s);
