@@ -125,7 +125,7 @@ QByteArray Account::toJson() const
         {"algorithm"_L1, Json::string(rawValue(algorithm))},
         {"digits"_L1, Json::integer(digits)},
         {"period"_L1, Json::integer(period)},
-        {"added"_L1, Json::value(QJsonValue(Json::referenceSeconds(added)))},
+        {"added"_L1, Json::date(added)},
     });
 }
 
@@ -138,16 +138,15 @@ std::optional<Account> Account::fromJson(const QJsonValue &value)
     const QJsonValue issuer = object.value("issuer"_L1);
     const QJsonValue name = object.value("name"_L1);
     const QJsonValue algorithm = object.value("algorithm"_L1);
-    const QJsonValue added = object.value("added"_L1);
-    if (!id.isString() || !issuer.isString() || !name.isString() || !algorithm.isString() || !added.isDouble())
+    if (!id.isString() || !issuer.isString() || !name.isString() || !algorithm.isString())
         return std::nullopt;
 
     const std::optional<QUuid> uuid = Json::uuidFromText(id.toString());
     const std::optional<OTPAlgorithm> hash = otpAlgorithmFromRawValue(algorithm.toString());
     const std::optional<qint64> digits = Json::exactInteger(object.value("digits"_L1));
     const std::optional<qint64> period = Json::exactInteger(object.value("period"_L1));
-    const QDateTime date = Json::fromReferenceSeconds(added.toDouble());
-    if (!uuid || !hash || !digits || !period || !date.isValid())
+    const std::optional<Timestamp> added = Json::dateFromJson(object.value("added"_L1));
+    if (!uuid || !hash || !digits || !period || !added)
         return std::nullopt;
 
     Account account;
@@ -157,6 +156,6 @@ std::optional<Account> Account::fromJson(const QJsonValue &value)
     account.algorithm = *hash;
     account.digits = *digits;
     account.period = *period;
-    account.added = date;
+    account.added = *added;
     return account;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/timestamp.h"
+
 #include <QByteArray>
-#include <QDateTime>
 #include <QJsonValue>
 #include <QString>
 #include <QUuid>
@@ -28,7 +29,7 @@ struct Account {
     OTPAlgorithm algorithm = OTPAlgorithm::sha1;
     qint64 digits = 6; // stored as given; only code generation clamps it
     qint64 period = 30;
-    QDateTime added = QDateTime::currentDateTimeUtc();
+    Timestamp added = Timestamp::now();
 
     /// Issuer if not empty, else name: the text shown for the account.
     QString label() const { return issuer.isEmpty() ? name : issuer; }
@@ -37,7 +38,7 @@ struct Account {
     /// Whether the account belongs to a web site host (see the matching rules in account.cpp).
     bool matches(const QString &host) const;
 
-    /// Compact JSON object with the seven members in record order; "added" as seconds since 2001.
+    /// Compact JSON object with the seven members in record order; "added" as seconds since 2001, fractions as read.
     QByteArray toJson() const;
     /// Strict: every member required with its type; an unknown algorithm fails.
     static std::optional<Account> fromJson(const QJsonValue &value);

@@ -87,23 +87,16 @@ std::optional<QUuid> uuidFromText(const QString &text)
     return id;
 }
 
-static const QDateTime &referenceDate()
+QByteArray date(Timestamp time)
 {
-    static const QDateTime date(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
-    return date;
+    return value(QJsonValue(time.referenceSeconds()));
 }
 
-double referenceSeconds(const QDateTime &time)
+std::optional<Timestamp> dateFromJson(const QJsonValue &value)
 {
-    return referenceDate().msecsTo(time) / 1000.0;
-}
-
-QDateTime fromReferenceSeconds(double seconds)
-{
-    // Far beyond any real date; also keeps the conversion below defined.
-    if (!std::isfinite(seconds) || std::fabs(seconds) > 1e13)
-        return {};
-    return referenceDate().addMSecs(static_cast<qint64>(std::llround(seconds * 1000.0)));
+    if (!value.isDouble())
+        return std::nullopt;
+    return Timestamp::fromReferenceSeconds(value.toDouble());
 }
 
 std::optional<qint64> exactInteger(const QJsonValue &value)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/timestamp.h"
+
 #include <QByteArray>
-#include <QDateTime>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
@@ -31,10 +32,10 @@ QString uuidText(const QUuid &id);
 /// Parses canonical UUID text (either case); nothing for anything else.
 std::optional<QUuid> uuidFromText(const QString &text);
 
-/// Dates are stored as seconds since 2001-01-01T00:00:00Z (fractions kept).
-double referenceSeconds(const QDateTime &time);
-/// An invalid QDateTime for a value that is not finite or lies absurdly far from today.
-QDateTime fromReferenceSeconds(double seconds);
+/// A date member: its seconds since 2001-01-01 as JSON, every fraction kept.
+QByteArray date(Timestamp time);
+/// A date member read back; nothing unless it is a number within the range of real dates.
+std::optional<Timestamp> dateFromJson(const QJsonValue &value);
 
 /// An integer member: a JSON number with an exact integral value; nothing otherwise.
 std::optional<qint64> exactInteger(const QJsonValue &value);

@@ -22,7 +22,7 @@ QByteArray Preferences::toJson() const
     members.append({u"showCountdown"_s, Json::boolean(showCountdown)});
     members.append({u"clearOnPaste"_s, Json::boolean(clearOnPaste)});
     if (lastBackup)
-        members.append({u"lastBackup"_s, Json::value(QJsonValue(Json::referenceSeconds(*lastBackup)))});
+        members.append({u"lastBackup"_s, Json::date(*lastBackup)});
     return Json::object(members);
 }
 
@@ -76,12 +76,9 @@ std::optional<Preferences> Preferences::fromJson(const QByteArray &json)
         || !readBool(object, "clearOnPaste"_L1, prefs.clearOnPaste))
         return std::nullopt;
     if (const QJsonValue value = object.value("lastBackup"_L1); !value.isUndefined() && !value.isNull()) {
-        if (!value.isDouble())
+        prefs.lastBackup = Json::dateFromJson(value);
+        if (!prefs.lastBackup)
             return std::nullopt;
-        const QDateTime date = Json::fromReferenceSeconds(value.toDouble());
-        if (!date.isValid())
-            return std::nullopt;
-        prefs.lastBackup = date;
     }
     return prefs;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/shortcut.h"
+#include "core/timestamp.h"
 
 #include <QByteArray>
-#include <QDateTime>
 
 #include <optional>
 
@@ -16,7 +16,7 @@ struct Preferences {
     qint64 lockAfterMinutes = 5; // 0 locks only on sleep or screen lock
     bool showCountdown = false;
     bool clearOnPaste = false;
-    std::optional<QDateTime> lastBackup;
+    std::optional<Timestamp> lastBackup; // written back with the fractions it was read with
 
     /// Compact JSON; "shortcut" and "lastBackup" only when set.
     QByteArray toJson() const;

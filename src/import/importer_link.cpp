@@ -23,17 +23,74 @@ std::optional<qint64> decimal(const QString &text)
     return ok ? std::optional(value) : std::nullopt;
 }
 
-/// The second decoding of a label: fails on a stray "%" or on bytes that are not UTF-8.
-std::optional<QString> percentDecodedStrictly(const QString &text)
+bool isBlank(char16_t c)
 {
-    static const QRegularExpression strayPercent(u"%(?![0-9A-Fa-f]{2})"_s);
-    if (strayPercent.match(text).hasMatch())
-        return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString decoded = decoder.decode(QByteArray::fromPercentEncoding(text.toUtf8()));
-    if (decoder.hasError())
-        return std::nullopt;
-    return decoded;
+    return c == u' ' || c == u'\t';
+}
+
+/// A label's UTF-8 bytes after its second percent-decoding, each marked when it came from an escape.
+/// When that decoding fails (a stray "%", bytes that are not UTF-8) the once-decoded text stands, unmarked.
+struct LabelBytes {
+    QByteArray bytes;
+    QList<bool> escaped;
+
+    explicit LabelBytes(const QString &onceDecoded)
+    {
+        const QByteArray text = onceDecoded.toUtf8();
+        const auto hex = [](char c) { return QByteArrayView("0123456789abcdefABCDEF").contains(c); };
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const bool escape = text[i] == '%';
+            if (escape && !(i + 2 < text.size() && hex(text[i + 1]) && hex(text[i + 2]))) {
+                keep(text);
+                return;
+            }
+            bytes.append(escape ? QByteArray::fromHex(text.mid(i + 1, 2)) : text.mid(i, 1));
+            escaped.append(escape);
+            if (escape)
+                i += 2;
+        }
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        [[maybe_unused]] const QString decoded = decoder.decode(bytes);
+        if (decoder.hasError())
+            keep(text);
+    }
+
+    /// The part between two byte positions, without the spaces and tabs around it that were written as they
+    /// are. Blanks escaped twice stay: only a writer that means them escapes them twice.
+    QString part(qsizetype begin, qsizetype end) const
+    {
+        while (begin < end && isBlank(uchar(bytes[begin])) && !escaped[begin])
+            ++begin;
+        while (end > begin && isBlank(uchar(bytes[end - 1])) && !escaped[end - 1])
+            --end;
+        return QString::fromUtf8(bytes.mid(begin, end - begin));
+    }
+
+private:
+    void keep(const QByteArray &text)
+    {
+        bytes = text;
+        escaped = QList<bool>(text.size(), false);
+    }
+};
+
+/// Outer spaces and tabs as escapes, which the second decoding of the reader keeps.
+QString withEscapedOuterBlanks(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text.at(begin).unicode()))
+        ++begin;
+    while (end > begin && isBlank(text.at(end - 1).unicode()))
+        --end;
+    const auto escaped = [](QStringView blanks) {
+        QString out;
+        for (const QChar c : blanks)
+            out += c == u' ' ? u"%20"_s : u"%09"_s;
+        return out;
+    };
+    return escaped(QStringView(text).first(begin)) + QStringView(text).sliced(begin, end - begin)
+        + escaped(QStringView(text).sliced(end));
 }
 
 QString encodedQueryValue(const QString &value)
@@ -50,9 +107,10 @@ namespace Importer {
 
 std::optional<ParsedAccount> otpauth(const QString &text)
 {
-    const QUrl url(text);
-    if (!url.isValid())
+    const std::optional<QUrl> parsed = detail::strictUrl(text);
+    if (!parsed)
         return std::nullopt;
+    const QUrl &url = *parsed;
     if (url.scheme().compare(u"otpauth"_s, Qt::CaseInsensitive) != 0
         || url.host().compare(u"totp"_s, Qt::CaseInsensitive) != 0)
         return std::nullopt;
@@ -72,20 +130,18 @@ std::optional<ParsedAccount> otpauth(const QString &text)
         return std::nullopt;
 
     // The label is decoded twice: some writers escape it once more than the URL needs.
-    QString label = url.path(QUrl::FullyDecoded);
-    if (label.startsWith(u'/'))
-        label.remove(0, 1);
-    if (std::optional<QString> twice = percentDecodedStrictly(label))
-        label = *twice;
+    QString path = url.path(QUrl::FullyDecoded);
+    if (path.startsWith(u'/'))
+        path.remove(0, 1);
+    const LabelBytes label(path);
 
     const QString issuerParameter = parameters.value(u"issuer"_s);
     Account account;
-    if (const qsizetype colon = label.indexOf(u':'); colon >= 0) {
-        account.name = detail::trimSpacesAndTabs(QStringView(label).sliced(colon + 1));
-        account.issuer
-            = issuerParameter.isEmpty() ? detail::trimSpacesAndTabs(QStringView(label).first(colon)) : issuerParameter;
+    if (const qsizetype colon = label.bytes.indexOf(':'); colon >= 0) {
+        account.name = label.part(colon + 1, label.bytes.size());
+        account.issuer = issuerParameter.isEmpty() ? label.part(0, colon) : issuerParameter;
     } else {
-        account.name = label;
+        account.name = QString::fromUtf8(label.bytes);
         account.issuer = issuerParameter;
     }
     account.algorithm = detail::algorithmFromText(parameters.value(u"algorithm"_s, u"SHA1"_s));
@@ -109,16 +165,17 @@ QString link(const Account &account, QByteArrayView secret, const QList<BackupCo
 {
     // The issuer parameter always wins over the label's prefix, so the prefix only has to keep the
     // first colon the separator: colons are left out of it, and a name with a colon gets an empty one.
-    QString label;
-    if (!account.issuer.isEmpty())
-        label = QString(account.issuer).remove(u':') + u':' + account.name;
-    else if (account.name.contains(u':'))
-        label = u':' + account.name;
-    else
-        label = account.name;
-
     // The reader decodes the label twice, so a literal "%" is escaped twice to survive both passes.
-    label.replace(u'%', u"%25"_s);
+    const auto escapedPercent = [](QString text) { return text.replace(u'%', u"%25"_s); };
+    QString label;
+    if (!account.issuer.isEmpty() || account.name.contains(u':')) {
+        // Readers trim the parts of a label with a colon. The name's outer blanks are escaped twice, which
+        // this reader keeps and every other reader still trims as before.
+        label = escapedPercent(QString(account.issuer).remove(u':')) + u':'
+            + withEscapedOuterBlanks(escapedPercent(account.name));
+    } else {
+        label = escapedPercent(account.name);
+    }
 
     QUrl url;
     url.setScheme(u"otpauth"_s);

@@ -80,12 +80,12 @@ namespace Importer {
 
 QList<ParsedAccount> migration(const QString &text)
 {
-    const QUrl url(text);
-    if (!url.isValid())
+    const std::optional<QUrl> url = detail::strictUrl(text);
+    if (!url)
         return {};
 
     std::optional<QString> data;
-    for (const auto &[name, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
+    for (const auto &[name, value] : QUrlQuery(*url).queryItems(QUrl::FullyDecoded)) {
         if (name == u"data"_s) {
             data = value;
             break;

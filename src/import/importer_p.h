@@ -4,6 +4,9 @@
 
 #include <QString>
 #include <QStringView>
+#include <QUrl>
+
+#include <optional>
 
 /// Small rules shared by the readers of links, transfer payloads and JSON exports.
 namespace Importer::detail {
@@ -17,6 +20,41 @@ inline QString trimSpacesAndTabs(QStringView text)
     while (!text.isEmpty() && blank(text.back()))
         text.chop(1);
     return text.toString();
+}
+
+/// A link parsed under RFC 3986: an invalid percent escape or a character a URI may not hold makes it
+/// unparseable. QUrl's strict mode refuses the escapes and the forbidden ASCII characters; it still lets
+/// non-ASCII text through, brackets outside the host and a second "#", so those are refused here.
+inline std::optional<QUrl> strictUrl(const QString &text)
+{
+    const auto allowed = [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
+            || QStringView(u"-._~:/?#[]@!$&'()*+,;=%").contains(QChar(c));
+    };
+    for (const QChar c : text) {
+        if (!allowed(c.unicode()))
+            return std::nullopt;
+    }
+    if (text.count(u'#') > 1)
+        return std::nullopt;
+    // "[" and "]" only enclose an IP literal host: the authority after "//", up to its "/", "?" or "#".
+    qsizetype authorityBegin = 0;
+    qsizetype authorityEnd = 0;
+    if (const qsizetype colon = text.indexOf(u':');
+        colon >= 0 && QStringView(text).sliced(colon + 1).startsWith(u"//")) {
+        authorityBegin = colon + 3;
+        authorityEnd = authorityBegin;
+        while (authorityEnd < text.size() && !QStringView(u"/?#").contains(text.at(authorityEnd)))
+            ++authorityEnd;
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if ((text.at(i) == u'[' || text.at(i) == u']') && (i < authorityBegin || i >= authorityEnd))
+            return std::nullopt;
+    }
+    QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    return url;
 }
 
 /// Upper-cased raw value; anything unknown quietly means SHA-1.

@@ -34,6 +34,8 @@ private Q_SLOTS:
     void roundTrips_data();
     void roundTrips();
     void decodesLenientNumberForms();
+    void keepsFractionsOfAdded_data();
+    void keepsFractionsOfAdded();
     void rejectsMalformed_data();
     void rejectsMalformed();
 };
@@ -201,6 +203,33 @@ void TestAccount::decodesLenientNumberForms()
     QCOMPARE(account->digits, qint64(6));
     QCOMPARE(account->period, qint64(30));
     QCOMPARE(account->added, QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC));
+}
+
+void TestAccount::keepsFractionsOfAdded_data()
+{
+    QTest::addColumn<QByteArray>("added"); // JSON number text
+
+    QTest::newRow("nanoseconds") << QByteArray("736257600.123456789");
+    QTest::newRow("microseconds before 1970") << QByteArray("-978307200.000001");
+    QTest::newRow("not a binary fraction") << QByteArray("0.1");
+    QTest::newRow("tiny") << QByteArray("1e-7");
+    QTest::newRow("smallest double") << QByteArray("5e-324");
+    QTest::newRow("seventeen digits") << QByteArray("790123456.78901234");
+}
+
+void TestAccount::keepsFractionsOfAdded()
+{
+    QFETCH(QByteArray, added);
+    QByteArray json = validJson;
+    json.replace("700000000.5", added);
+    const double read = QJsonDocument::fromJson(json).object().value("added"_L1).toDouble();
+
+    const std::optional<Account> account = Account::fromJson(parse(json));
+    QVERIFY(account);
+    const double written = QJsonDocument::fromJson(account->toJson()).object().value("added"_L1).toDouble();
+    // Bit for bit: the shortest text of each number names exactly one double.
+    QCOMPARE(QString::number(written, 'g', QLocale::FloatingPointShortest),
+        QString::number(read, 'g', QLocale::FloatingPointShortest));
 }
 
 void TestAccount::rejectsMalformed_data()

@@ -1,5 +1,7 @@
 #include "core/preferences.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -39,6 +41,8 @@ private Q_SLOTS:
     void encodes();
     void decodes_data();
     void decodes();
+    void keepsFractionsOfLastBackup_data();
+    void keepsFractionsOfLastBackup();
     void rejects_data();
     void rejects();
 };
@@ -131,6 +135,31 @@ void TestPreferences::decodes()
     const std::optional<Preferences> prefs = Preferences::fromJson(json);
     QVERIFY(prefs);
     QVERIFY(*prefs == expected);
+}
+
+void TestPreferences::keepsFractionsOfLastBackup_data()
+{
+    QTest::addColumn<QByteArray>("lastBackup"); // JSON number text
+
+    QTest::newRow("nanoseconds") << QByteArray("736257600.123456789");
+    QTest::newRow("microseconds before 1970") << QByteArray("-978307200.000001");
+    QTest::newRow("not a binary fraction") << QByteArray("0.1");
+    QTest::newRow("smallest double") << QByteArray("5e-324");
+}
+
+void TestPreferences::keepsFractionsOfLastBackup()
+{
+    QFETCH(QByteArray, lastBackup);
+    const QByteArray json = R"({"lockAfterMinutes":15,"lastBackup":)" + lastBackup + "}";
+    const auto number = [](const QByteArray &text) {
+        const double seconds = QJsonDocument::fromJson(text).object().value("lastBackup"_L1).toDouble();
+        return QString::number(seconds, 'g', QLocale::FloatingPointShortest);
+    };
+
+    const std::optional<Preferences> prefs = Preferences::fromJson(json);
+    QVERIFY(prefs && prefs->lastBackup);
+    // Equal shortest texts name the same double, bit for bit.
+    QCOMPARE(number(prefs->toJson()), number(json));
 }
 
 void TestPreferences::rejects_data()

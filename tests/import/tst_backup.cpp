@@ -156,6 +156,8 @@ private Q_SLOTS:
 
     void roundTrip_data();
     void roundTrip();
+    void outerBlanksSurvive_data();
+    void outerBlanksSurvive();
     void sealedFileLayout();
     void freshSaltAndNonce();
     void emptyBackupFindsNothing();
@@ -203,6 +205,35 @@ void TestBackup::roundTrip()
 {
     QFETCH(QList<ParsedAccount>, accounts);
     QFETCH(QString, password);
+
+    const std::optional<QByteArray> sealed = Backup::seal(accounts, password);
+    QVERIFY(sealed);
+    const ImportResult opened = Backup::open(*sealed, password);
+    QVERIFY2(opened.ok(), opened.ok() ? "" : qPrintable(opened.error().message()));
+    compareAccounts(opened.accounts(), accounts);
+}
+
+void TestBackup::outerBlanksSurvive_data()
+{
+    QTest::addColumn<QString>("issuer");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("leading space in the name") << u"Acme"_s << u" bob"_s;
+    QTest::newRow("trailing space in the name") << u"Acme"_s << u"bob "_s;
+    QTest::newRow("spaces and tabs around the name") << u"Acme"_s << u" \t bob\t "_s;
+    QTest::newRow("name of spaces only") << u"Acme"_s << u"   "_s;
+    QTest::newRow("spaces around the issuer") << u" Acme "_s << u"bob"_s;
+    QTest::newRow("issuer of spaces only") << u"  "_s << u"bob"_s;
+    QTest::newRow("no issuer") << QString() << u" bob "_s;
+    QTest::newRow("no issuer, a colon in the name") << QString() << u" work:bob "_s;
+    QTest::newRow("issuer, a colon in the name") << u" Acme"_s << u" a:b "_s;
+}
+
+void TestBackup::outerBlanksSurvive()
+{
+    QFETCH(QString, issuer);
+    QFETCH(QString, name);
+    const QList<ParsedAccount> accounts {parsed(issuer, name, OTPAlgorithm::sha1, 6, 30, bytesOf(10, 7))};
 
     const std::optional<QByteArray> sealed = Backup::seal(accounts, password);
     QVERIFY(sealed);

@@ -185,6 +185,14 @@ private Q_SLOTS:
         QTest::newRow("data without a value") << u"otpauth-migration://offline?data"_s << 0;
         QTest::newRow("not Base64") << prefix + u"%C3%A9t%C3%A9"_s << 0;
         QTest::newRow("unparseable") << u"otpauth-migration://offline:port?data="_s + escaped(base64) << 0;
+        // Read under RFC 3986, like otpauth links.
+        QTest::newRow("sub-delimiters and slashes around") << prefix + base64 + u"&x=/?:@!$'()*,;"_s << 1;
+        QTest::newRow("invalid escape elsewhere") << prefix + escaped(base64) + u"&x=%ZZ"_s << 0;
+        QTest::newRow("invalid escape in the data") << prefix + base64.left(4) + u"%G" + base64.mid(4) << 0;
+        QTest::newRow("bar and braces") << prefix + escaped(base64) + u"&x=a|b{c}"_s << 0;
+        QTest::newRow("raw space") << prefix + QString(base64).replace(u'+', u' ') << 0;
+        QTest::newRow("raw non-ASCII") << prefix + escaped(base64) + u"&name=jörg"_s << 0;
+        QTest::newRow("brackets in the query") << prefix + escaped(base64) + u"&x=[1]"_s << 0;
     }
 
     void dataText()

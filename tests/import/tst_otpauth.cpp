@@ -84,6 +84,8 @@ private Q_SLOTS:
             u"%41%"_s);
         row("second decoding to invalid UTF-8 keeps the first", u"otpauth://totp/%25FF?secret=KEY"_s, QString(),
             u"%FF"_s);
+        row("blanks escaped twice are kept", u"otpauth://totp/%2520Acme%09:%2520bob%2509?secret=KEY"_s, u" Acme"_s,
+            u" bob\t"_s);
         row("tabs trimmed, line feed kept", u"otpauth://totp/Acme%09:%09%0Abob?secret=KEY"_s, u"Acme"_s, u"\nbob"_s);
         row("split at the first colon only", u"otpauth://totp/Acme:bob:2?secret=KEY"_s, u"Acme"_s, u"bob:2"_s);
         row("no path gives an empty name", u"otpauth://totp?secret=KEY"_s, QString(), QString());
@@ -111,6 +113,27 @@ private Q_SLOTS:
         row("unknown parameters ignored", u"otpauth://totp/bob?secret=KEY&image=x&counter=3"_s, QString(), u"bob"_s);
         row("secret with spaces and lower case", u"otpauth://totp/bob?secret=jbsw%20y3dp-ehpk3pxp"_s, QString(),
             u"bob"_s);
+
+        // Read under RFC 3986: what a URI may hold is accepted as written, anything else only escaped.
+        row("every character a path and query may hold",
+            u"otpauth://totp/Acme:a-b._~!$&'()*+,;=@/?secret=KEY&issuer=Acme&x=/?:@!$'()*,;#frag"_s, u"Acme"_s,
+            u"a-b._~!$&'()*+,;=@/"_s);
+        row("forbidden characters escaped", u"otpauth://totp/a%7Cb%7Bc%7D%20%5B%22%5C%5E%60?secret=KEY"_s, QString(),
+            u"a|b{c} [\"\\^`"_s);
+        row("lower-case escapes", u"otpauth://totp/%c3%9c?secret=KEY"_s, QString(), u"Ü"_s);
+        rejected("invalid escape in the label", u"otpauth://totp/a%ZZb?secret=KEY"_s);
+        rejected("stray percent in the label", u"otpauth://totp/100%?secret=KEY"_s);
+        rejected("invalid escape in a value", u"otpauth://totp/bob?secret=KEY&issuer=%G1"_s);
+        rejected("truncated escape at the end", u"otpauth://totp/bob?secret=KEY&issuer=%4"_s);
+        rejected("bar and braces", u"otpauth://totp/a|b{c}?secret=KEY"_s);
+        rejected("raw space", u"otpauth://totp/Acme Corp:bob?secret=KEY"_s);
+        rejected("raw tab", u"otpauth://totp/bob\t?secret=KEY"_s);
+        rejected("quote, backslash, caret, backtick", u"otpauth://totp/a\"b\\c^d`?secret=KEY"_s);
+        rejected("angle brackets in a value", u"otpauth://totp/bob?secret=KEY&issuer=<b>"_s);
+        rejected("raw non-ASCII", u"otpauth://totp/Ünïcødé:jörg?secret=KEY"_s);
+        rejected("brackets outside the host", u"otpauth://totp/a[1]?secret=KEY"_s);
+        rejected("forbidden character in the fragment", u"otpauth://totp/bob?secret=KEY#a|b"_s);
+        rejected("second number sign", u"otpauth://totp/bob?secret=KEY#a#b"_s);
 
         rejected("hotp", u"otpauth://hotp/bob?secret=KEY&counter=1"_s);
         rejected("other host", u"otpauth://steam/bob?secret=KEY"_s);
@@ -162,7 +185,7 @@ private Q_SLOTS:
         QVERIFY(!first->account.id.isNull());
         QVERIFY(first->account.id != second->account.id);
         QVERIFY(first->codes[0].id != first->codes[1].id);
-        QVERIFY(qAbs(first->account.added.secsTo(QDateTime::currentDateTimeUtc())) < 60);
+        QVERIFY(qAbs(first->account.added.toDateTime().secsTo(QDateTime::currentDateTimeUtc())) < 60);
     }
 
     void codes_data()
@@ -204,6 +227,11 @@ private Q_SLOTS:
         QTest::newRow("codes") << u"Acme"_s << u"bob"_s << QStringList {u"123 456"_s, u"~789"_s}
                                << u"otpauth://totp/Acme:bob?secret=JBSWY3DPEHPK3PXP&issuer=Acme"
                                   "&algorithm=SHA1&digits=6&period=30&quillmint-codes=123%20456%2C~789"_s;
+        // Read as every reader of the format reads it, the name is "bob"; this reader keeps its blanks.
+        QTest::newRow("outer blanks of the name escaped twice")
+            << u"Acme"_s << u" bob\t"_s << QStringList()
+            << u"otpauth://totp/Acme:%2520bob%2509?secret=JBSWY3DPEHPK3PXP&issuer=Acme&algorithm=SHA1&digits=6"
+               "&period=30"_s;
         QTest::newRow("delimiters escaped")
             << u"A+B&C=D#E"_s << u"x?y"_s << QStringList()
             << u"otpauth://totp/A%2BB%26C%3DD%23E:x%3Fy?secret=JBSWY3DPEHPK3PXP&issuer=A%2BB%26C%3DD%23E"
@@ -248,6 +276,10 @@ private Q_SLOTS:
             << u"Acme"_s << u"a:b"_s << OTPAlgorithm::sha1 << qint64(6) << qint64(30) << "key"_ba << QStringList();
         QTest::newRow("empty issuer and name") << QString() << QString() << OTPAlgorithm::sha1 << qint64(6)
                                                << qint64(30) << "key"_ba << QStringList {u"~"_s};
+        QTest::newRow("outer blanks") << u" Acme\t"_s << u"  bob "_s << OTPAlgorithm::sha1 << qint64(6) << qint64(30)
+                                      << "key"_ba << QStringList();
+        QTest::newRow("outer blanks around a name with a colon")
+            << QString() << u" a:b\t"_s << OTPAlgorithm::sha1 << qint64(6) << qint64(30) << "key"_ba << QStringList();
         QTest::newRow("line feed in the name") << u"Acme"_s << u"two\nlines"_s << OTPAlgorithm::sha1 << qint64(6)
                                                << qint64(30) << "key"_ba << QStringList();
     }

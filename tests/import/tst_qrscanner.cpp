@@ -1,4 +1,6 @@
+#include "import/importer.h"
 #include "import/qrscanner.h"
+#include "protowriter.h"
 
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
@@ -67,6 +69,56 @@ QImage transparentBackground(const QImage &code)
     return image;
 }
 
+/// A phone's transfer code for ten accounts with 20-byte keys: a dense code of version 20 or so.
+QString longTransferLink()
+{
+    QList<QByteArray> entries;
+    for (int i = 0; i < 10; ++i) {
+        MigrationEntry entry;
+        entry.secret = QByteArray(20, char('a' + i));
+        entry.name = "user" + QByteArray::number(i) + "@example.com";
+        entry.issuer = "Service " + QByteArray::number(i);
+        entries.append(entry.encoded());
+    }
+    return migrationLink(migrationPayload(entries));
+}
+
+/// Finder patterns (7 × 7 modules) repeated across the whole image, `gap` modules apart.
+QImage finderTiling(QSize size, int module, int gap, QColor dark = Qt::black)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const int step = (7 + gap) * module;
+    for (int y = 0; y + 7 * module <= size.height(); y += step) {
+        for (int x = 0; x + 7 * module <= size.width(); x += step) {
+            painter.fillRect(x, y, 7 * module, 7 * module, dark);
+            painter.fillRect(x + module, y + module, 5 * module, 5 * module, Qt::white);
+            painter.fillRect(x + 2 * module, y + 2 * module, 3 * module, 3 * module, dark);
+        }
+    }
+    return image;
+}
+
+/// A 3840 × 2160 screen of grey panels, window frames and rules with the code drawn at `position`.
+QImage screenshot(const QImage &code, QPoint position, QColor background = QColor(0xf0, 0xf0, 0xf0))
+{
+    QImage screen(3840, 2160, QImage::Format_RGB32);
+    screen.fill(background);
+    QPainter painter(&screen);
+    for (int i = 0; i < 40; ++i) {
+        const QRect window((i * 397) % 3500, (i * 211) % 1900, 300 + (i * 53) % 400, 200 + (i * 31) % 300);
+        painter.fillRect(window, QColor::fromHsv((i * 37) % 360, 40, 120 + (i * 13) % 120));
+        painter.setPen(QColor(40, 40, 40));
+        painter.drawRect(window);
+        for (int line = window.top() + 20; line < window.bottom(); line += 14)
+            painter.drawLine(window.left() + 10, line, window.left() + 10 + (line * 7) % (window.width() - 20), line);
+    }
+    painter.fillRect(QRect(position - QPoint(40, 40), code.size() + QSize(80, 80)), Qt::white);
+    painter.drawImage(position, code);
+    return screen;
+}
+
 } // namespace
 
 class TestQRScanner : public QObject {
@@ -90,6 +142,19 @@ private Q_SLOTS:
         QTest::newRow("greyscale input") << qrImage(asciiLink).convertToFormat(QImage::Format_Grayscale8)
                                          << QStringList {asciiLink};
         QTest::newRow("rotated") << qrImage(asciiLink).transformed(QTransform().rotate(90)) << QStringList {asciiLink};
+        // Corners outside the turned picture stay transparent and are laid on white.
+        QTest::newRow("rotated 30 degrees") << qrImage(asciiLink, 5)
+                                                   .convertToFormat(QImage::Format_ARGB32)
+                                                   .transformed(QTransform().rotate(30), Qt::SmoothTransformation)
+                                            << QStringList {asciiLink};
+        QTest::newRow("small code in a 4K screenshot")
+            << screenshot(qrImage(asciiLink, 3), QPoint(3300, 1800)) << QStringList {asciiLink};
+        QTest::newRow("code on a white card in a dark 4K screen") << screenshot(qrImage(asciiLink, 3),
+            QPoint(1700, 900), QColor(0x1e, 0x1e, 0x1e)) << QStringList {asciiLink};
+        QTest::newRow("large modules") << qrImage(asciiLink, 40) << QStringList {asciiLink};
+        QImage strays = finderTiling(QSize(1600, 900), 4, 60);
+        QPainter(&strays).drawImage(700, 300, qrImage(asciiLink, 4));
+        QTest::newRow("code among stray finder patterns") << strays << QStringList {asciiLink};
         QTest::newRow("transparent background") << transparentBackground(qrImage(asciiLink)) << QStringList {asciiLink};
         QTest::newRow("no code") << blank << QStringList();
         QTest::newRow("noise") << noise << QStringList();
@@ -100,6 +165,35 @@ private Q_SLOTS:
     {
         QFETCH(QImage, image);
         QTEST(QRScanner::read(image), "payloads");
+    }
+
+    void transferPayloadReadsBack()
+    {
+        const QString link = longTransferLink();
+        const QStringList payloads = QRScanner::read(qrImage(link, 3));
+        QCOMPARE(payloads, QStringList {link});
+        QCOMPARE(Importer::migration(payloads.first()).size(), 10);
+    }
+
+    // Tiled finder patterns once kept the detector busy for minutes; they must be given up on quickly.
+    // ctest's timeout guards the time; the speed itself is measured in bench_qrscanner.
+    void finderPatternTilingsEnd_data()
+    {
+        QTest::addColumn<QImage>("image");
+
+        QTest::newRow("1500 × 1500, 3-pixel modules") << finderTiling(QSize(1500, 1500), 3, 1);
+        QTest::newRow("4K, 3-pixel modules") << finderTiling(QSize(3840, 2160), 3, 1);
+        QTest::newRow("4K, 12-pixel modules") << finderTiling(QSize(3840, 2160), 12, 1);
+        QTest::newRow("4K, dark grey, wide modules")
+            << finderTiling(QSize(3840, 2160), 13, 1, QColor(0x11, 0x11, 0x11));
+        QTest::newRow("4K, spread out") << finderTiling(QSize(3840, 2160), 8, 30);
+        QTest::newRow("5600 × 5600") << finderTiling(QSize(5600, 5600), 3, 1);
+    }
+
+    void finderPatternTilingsEnd()
+    {
+        QFETCH(QImage, image);
+        QCOMPARE(QRScanner::read(image), QStringList());
     }
 
     void severalCodes()
