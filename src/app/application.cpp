@@ -61,6 +61,7 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
     } else {
         m_keyring = makeSystemSecretStore();
         storeOptions.secretStore = m_keyring.get();
+        storeOptions.keyringInBackground = true;
     }
     m_store = std::make_unique<Store>(std::move(storeOptions));
 

@@ -6,6 +6,7 @@
 #include "import/backup.h"
 
 #include <QCollator>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -127,15 +128,15 @@ Store::Store(Options options, QObject *parent)
         loadAccounts();
         if (m_options.secretStore) {
             m_vault = std::make_unique<Vault>(*m_options.secretStore);
-            m_secrets = m_vault->load();
-            m_secretsRead = m_vault->lastReadStatus();
-            // A keyring that did not answer or stayed locked would make start-up wait, or prompt, a
-            // second time for nothing.
-            if (keyringReachable()) {
-                m_backupCodes = m_vault->loadCodes();
-                m_codesRead = m_vault->lastReadStatus();
+            if (m_options.keyringInBackground) {
+                // Until the read is back both items count as not read: a write in the meantime reads
+                // them first and keeps what they hold.
+                m_secretsRead = m_codesRead = SecretStore::Status::failed;
+                connect(&m_loader, &QFutureWatcher<KeyringRead>::finished, this,
+                    [this] { takeKeyringRead(m_loader.result()); });
+                m_loader.setFuture(QtConcurrent::run(&Store::readKeyring, std::ref(*m_options.secretStore)));
             } else {
-                m_codesRead = m_secretsRead;
+                takeKeyringRead(readKeyring(*m_options.secretStore));
             }
         }
         if (m_options.installUrlHandler) {
@@ -154,8 +155,46 @@ Store::Store(Options options, QObject *parent)
 
 Store::~Store()
 {
+    // The worker reads through the keyring the caller owns; it must be done before that goes.
+    m_loader.waitForFinished();
     for (QByteArray &key : m_secrets)
         wipeSecret(key);
+}
+
+Store::KeyringRead Store::readKeyring(SecretStore &keyring)
+{
+    Vault vault(keyring);
+    KeyringRead read;
+    read.secrets = vault.load();
+    read.secretsStatus = vault.lastReadStatus();
+    // A keyring that did not answer or stayed locked would make start-up wait, or prompt, a second
+    // time for nothing.
+    if (readable(read.secretsStatus) || read.secretsStatus == SecretStore::Status::failed) {
+        read.codes = vault.loadCodes();
+        read.codesStatus = vault.lastReadStatus();
+    } else {
+        read.codesStatus = read.secretsStatus;
+    }
+    return read;
+}
+
+void Store::takeKeyringRead(KeyringRead read)
+{
+    // An item a write has read in the meantime is already merged; what this read found goes under
+    // the store's own entries either way, and keys removed meanwhile stay removed.
+    if (!readable(m_secretsRead))
+        m_secretsRead = read.secretsStatus;
+    if (!readable(m_codesRead))
+        m_codesRead = read.codesStatus;
+    const bool keysAdded = mergeUnder(m_secrets, read.secrets, m_removedIds);
+    const bool codesAdded = mergeUnder(m_backupCodes, read.codes, m_removedIds);
+    for (QByteArray &key : read.secrets)
+        wipeSecret(key);
+    if (keysAdded)
+        Q_EMIT secretsChanged();
+    if (codesAdded)
+        Q_EMIT backupCodesChanged();
+    Q_EMIT keyringLoaded();
 }
 
 bool Store::keyringReachable() const

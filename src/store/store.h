@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QFutureWatcher>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -51,6 +52,9 @@ public:
         std::function<void(Store &)> startLock;
         /// Puts a code on the clipboard and arranges its clearing after the given seconds (0: never).
         std::function<void(const QString &code, qint64 clearAfterSeconds)> copyCode;
+        /// Reads the keyring on a worker thread, so an unlock prompt never freezes the windows; the
+        /// keys arrive with `keyringLoaded`. The command line reads in place.
+        bool keyringInBackground = false;
     };
 
     /// Start-up: reads the settings, the accounts file and both keyring items, then runs the seams
@@ -69,6 +73,8 @@ public:
     bool keyringReachable() const;
     /// How the last read of the keys item ended (`unavailable` without a keyring or in demo mode).
     SecretStore::Status secretsReadStatus() const { return m_secretsRead; }
+    /// The keyring is being read in the background; codes show placeholders until it is done.
+    bool keyringLoading() const { return m_loader.isRunning(); }
     /// Whether "accounts.json" is there but did not load (not JSON, a bad record, unreadable), so the
     /// store started with no accounts. Such a file is left as it is; the first save keeps it beside
     /// itself before replacing it, says so in a toast, and this turns false.
@@ -159,6 +165,8 @@ Q_SIGNALS:
     void scanningChanged();
     // Finer announcements for views that show one row per account; the coarse signals above still
     // follow every change.
+    /// The background read of the keyring ended (see `keyringInBackground`).
+    void keyringLoaded();
     void accountAdded(const QUuid &id);
     void accountRemoved(const QUuid &id);
     void accountChanged(const QUuid &id);
@@ -178,6 +186,14 @@ private:
     void savePrefs();
     bool saveSecrets(const QHash<QUuid, QByteArray> &secrets);
     bool saveCodes(const QHash<QUuid, QList<BackupCode>> &codes);
+    struct KeyringRead {
+        QHash<QUuid, QByteArray> secrets;
+        SecretStore::Status secretsStatus = SecretStore::Status::unavailable;
+        QHash<QUuid, QList<BackupCode>> codes;
+        SecretStore::Status codesStatus = SecretStore::Status::unavailable;
+    };
+    static KeyringRead readKeyring(SecretStore &keyring);
+    void takeKeyringRead(KeyringRead read);
     bool secretsWritable();
     bool codesWritable();
     QDateTime currentTime() const;
@@ -191,6 +207,7 @@ private:
     SecretStore::Status m_codesRead = SecretStore::Status::unavailable;
     // Accounts removed during this run: a later merge with what the keyring still holds leaves them out.
     QSet<QUuid> m_removedIds;
+    QFutureWatcher<KeyringRead> m_loader;
     bool m_accountsFileDamaged = false;
 
     QList<Account> m_accounts;

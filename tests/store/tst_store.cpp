@@ -161,6 +161,7 @@ private Q_SLOTS:
     void startUpSeams();
     void rowSignalsNameTheAccount();
     void copyHandsTheCodeToTheClipboardSeam();
+    void backgroundReadDeliversKeysAndLosesNone();
 
 private:
     std::unique_ptr<Store> open(Store::Options options = {});
@@ -1008,6 +1009,41 @@ void TestStore::copyHandsTheCodeToTheClipboardSeam()
     // The label falls back to the name.
     store->copy(unnamed.account);
     QCOMPARE(store->toast(), u"mail kodu kopyalandı"_s);
+}
+
+void TestStore::backgroundReadDeliversKeysAndLosesNone()
+{
+    const ParsedAccount first = parsed(u"First"_s, u"a"_s, randomKey());
+    const QList<BackupCode> codes {{QUuid::createUuid(), u"1111-2222"_s, false}};
+    ParsedAccount second = parsed(u"Second"_s, u"b"_s, randomKey());
+    second.codes = codes;
+    QCOMPARE(open()->add({first, second}), 2);
+
+    for (const bool writeWhileReading : {false, true}) {
+        Store::Options options;
+        options.keyringInBackground = true;
+        const auto store = open(std::move(options));
+        QSignalSpy loaded(store.get(), &Store::keyringLoaded);
+        QCOMPARE(store->accounts().size(), 2);
+        const ParsedAccount third = parsed(u"Third"_s, u"c"_s, randomKey());
+        if (writeWhileReading) {
+            // A write before the read is back reads the item itself and keeps what it holds.
+            QCOMPARE(store->add({third}), 1);
+        }
+        QVERIFY(loaded.count() == 1 || loaded.wait(20000));
+        QVERIFY(!store->keyringLoading());
+        QVERIFY(store->keyringReachable());
+        QCOMPARE(store->secrets().value(first.account.id), first.secret);
+        QCOMPARE(store->secrets().value(second.account.id), second.secret);
+        QCOMPARE(store->backupCodes().value(second.account.id), codes);
+        if (writeWhileReading) {
+            QCOMPARE(store->secrets().value(third.account.id), third.secret);
+            // And the keyring holds all three.
+            const auto reopened = open();
+            QCOMPARE(reopened->secrets().size(), 3);
+            QCOMPARE(reopened->backupCodes().value(second.account.id), codes);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestStore)
