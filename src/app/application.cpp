@@ -53,9 +53,8 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
     m_copier = std::make_unique<CopyController>(*m_clipboard);
     Store::Options storeOptions;
     storeOptions.demo = options.demo;
-    storeOptions.copyCode = [this](const QString &code, qint64 seconds) {
-        m_copier->copy(code, std::chrono::seconds(seconds));
-    };
+    storeOptions.copyCode
+        = [this](const QString &code, qint64 seconds) { m_copier->copy(code, std::chrono::seconds(seconds)); };
     if (options.demo) {
         storeOptions.demoSetUp = [](Store &store) { Snapshot::loadDemo(store); };
     } else {

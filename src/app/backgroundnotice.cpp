@@ -43,7 +43,8 @@ protected:
         // A few widening, fading outlines stand in for a blurred shadow (18 % black, 6 px down).
         for (int i = shadowMargin; i > 0; i -= 2) {
             QColor shade(0, 0, 0, int(0.18 * 255 * (1.0 - double(i) / shadowMargin) / 3));
-            painter.fillPath(continuousRoundedRect(card.adjusted(-i / 2.0, -i / 2.0 + 6, i / 2.0, i / 2.0 + 6), 14 + i / 2.0),
+            painter.fillPath(
+                continuousRoundedRect(card.adjusted(-i / 2.0, -i / 2.0 + 6, i / 2.0, i / 2.0 + 6), 14 + i / 2.0),
                 shade);
         }
         const QPainterPath shape = continuousRoundedRect(card, 14);

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -61,7 +62,7 @@ QImage capture(MainWindow &window)
         QPainter painter(&image);
         painter.fillRect(QRect(QPoint(), window.size()), QColor(0, 0, 0, 40));
         const int top = window.centralWidget() ? window.centralWidget()->geometry().top() : 0;
-        painter.drawImage(QPoint((window.width() - sheet->width()) / 2, top), over);
+        painter.drawImage(QPoint(std::max(0, (window.width() - sheet->width()) / 2), top), over);
     }
     return image;
 }
@@ -115,8 +116,8 @@ private:
             if (QWidget *focus = QApplication::focusWidget())
                 focus->clearFocus();
             after(300, [this, index] {
-                const QString file = u"%1-%2.png"_s.arg(index + 1, 2, 10, QChar(u'0')).arg(
-                    QLatin1StringView(sections[index].rawValue));
+                const QString file = u"%1-%2.png"_s.arg(index + 1, 2, 10, QChar(u'0'))
+                                         .arg(QLatin1StringView(sections[index].rawValue));
                 (void)capture(m_window).save(QDir(m_folder.isEmpty() ? u"."_s : m_folder).filePath(file), "PNG");
                 section(index + 1);
             });

@@ -11,9 +11,9 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QFutureWatcher>
 #include <QHash>
 #include <QList>
-#include <QFutureWatcher>
 #include <QObject>
 #include <QSet>
 #include <QString>

@@ -111,12 +111,10 @@ MainWindow::MainWindow(Store &store, QWidget *parent)
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setCursor(Qt::PointingHandCursor);
-    connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) {
-        m_store.copy(index.data(AccountRole).value<Account>());
-    });
-    connect(m_list, &QListView::activated, this, [this](const QModelIndex &index) {
-        m_store.copy(index.data(AccountRole).value<Account>());
-    });
+    connect(m_list, &QListView::clicked, this,
+        [this](const QModelIndex &index) { m_store.copy(index.data(AccountRole).value<Account>()); });
+    connect(m_list, &QListView::activated, this,
+        [this](const QModelIndex &index) { m_store.copy(index.data(AccountRole).value<Account>()); });
     connect(m_list, &QListView::customContextMenuRequested, this, &MainWindow::showContextMenu);
     listColumn->addWidget(m_list, 1);
     m_noMatch = new QLabel(tr("Eşleşen hesap yok."), m_listPage);
@@ -394,8 +392,8 @@ void MainWindow::showContextMenu(const QPoint &position)
     menu.addAction(tr("Kodu kopyala"), this, [this, account] { m_store.copy(account); });
     menu.addAction(tr("Yedek kodlar…"), this,
         [this, account] { openDialog(new BackupCodesSheet(m_store, account, this), false); });
-    menu.addAction(tr("Düzenle…"), this,
-        [this, account] { openDialog(new EditAccountSheet(m_store, account, this), false); });
+    menu.addAction(
+        tr("Düzenle…"), this, [this, account] { openDialog(new EditAccountSheet(m_store, account, this), false); });
     menu.addSeparator();
     menu.addAction(tr("Sil…"), this, [this, account] { askToDelete(account); });
     menu.exec(m_list->viewport()->mapToGlobal(position));

@@ -12,7 +12,7 @@
 namespace {
 constexpr int outerPadding = 16;
 constexpr int fadeMilliseconds = 150;
-}
+} // namespace
 
 Toast::Toast(Store &store, QWidget *parent)
     : QLabel(parent)
@@ -67,8 +67,8 @@ void Toast::place()
     setMaximumWidth(maxWidth);
     adjustSize();
     const QSize size = sizeHint().boundedTo(QSize(maxWidth, host->height()));
-    setGeometry((host->width() - size.width()) / 2, host->height() - size.height() - outerPadding, size.width(),
-        size.height());
+    setGeometry(
+        (host->width() - size.width()) / 2, host->height() - size.height() - outerPadding, size.width(), size.height());
 }
 
 bool Toast::eventFilter(QObject *watched, QEvent *event)

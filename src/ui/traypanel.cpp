@@ -50,7 +50,8 @@ QToolButton *barButton(const QString &icon, const QString &text, const QString &
     if (drawn.isNull())
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     else
-        button->setToolButtonStyle(text.isEmpty() || !tip.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+        button->setToolButtonStyle(
+            text.isEmpty() || !tip.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
@@ -205,7 +206,8 @@ void TrayPanel::chooseBody()
     m_body->setCurrentWidget(m_store.accounts().isEmpty() ? m_empty : m_listPage);
     // A stacked widget is as tall as its tallest page; only the page on screen may count.
     for (QWidget *page : {m_empty, m_listPage})
-        page->setSizePolicy(QSizePolicy::Preferred, page == m_body->currentWidget() ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+        page->setSizePolicy(
+            QSizePolicy::Preferred, page == m_body->currentWidget() ? QSizePolicy::Preferred : QSizePolicy::Ignored);
     m_body->adjustSize();
     adjustSize();
 }

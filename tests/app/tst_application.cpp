@@ -121,9 +121,9 @@ private Q_SLOTS:
         }
         // The code may turn over between the copy and this read: it is the current or the one before.
         const QString now = quillmint({u"code"_s, u"Example"_s}).out.trimmed();
-        const QString before = quillmint({u"code"_s, u"Example"_s, u"--at"_s,
-                                             QString::number(QDateTime::currentSecsSinceEpoch() - 30)})
-                                   .out.trimmed();
+        const QString before
+            = quillmint({u"code"_s, u"Example"_s, u"--at"_s, QString::number(QDateTime::currentSecsSinceEpoch() - 30)})
+                  .out.trimmed();
         QVERIFY(QRegularExpression(u"^[0-9]{6}$"_s).match(pasted).hasMatch());
         QVERIFY2(pasted == now || pasted == before, qPrintable(pasted));
     }
