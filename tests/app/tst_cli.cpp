@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -152,6 +153,29 @@ class TestCli : public QObject {
     }
 
 private Q_SLOTS:
+    void finderPatternImageEnds()
+    {
+        // Tiled finder patterns once kept the decoder busy for minutes; now they are given up on.
+        constexpr int side = 1500;
+        constexpr int module = 3;
+        QImage image(side, side, QImage::Format_Grayscale8);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        for (int y = 0; y + 7 * module <= side; y += 8 * module) {
+            for (int x = 0; x + 7 * module <= side; x += 8 * module) {
+                painter.fillRect(x, y, 7 * module, 7 * module, Qt::black);
+                painter.fillRect(x + module, y + module, 5 * module, 5 * module, Qt::white);
+                painter.fillRect(x + 2 * module, y + 2 * module, 3 * module, 3 * module, Qt::black);
+            }
+        }
+        painter.end();
+        const QString path = m_dir.filePath(u"finders.png"_s);
+        QVERIFY(image.save(path));
+        const Run result = run({u"parse"_s, path});
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.err.trimmed(), u"QR kod bir 2FA hesabı içermiyor."_s);
+    }
+
     void totp_data()
     {
         QTest::addColumn<QStringList>("arguments");
