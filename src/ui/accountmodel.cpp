@@ -115,6 +115,10 @@ AccountFilterModel::AccountFilterModel(QObject *parent)
 {
     setDynamicSortFilter(true);
     sort(0);
+    for (auto rowsMoved : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(this, rowsMoved, this, &AccountFilterModel::countChanged);
+    connect(this, &QAbstractItemModel::modelReset, this, &AccountFilterModel::countChanged);
+    connect(this, &QAbstractItemModel::layoutChanged, this, &AccountFilterModel::countChanged);
 }
 
 void AccountFilterModel::setQuery(const QString &query)
@@ -124,6 +128,7 @@ void AccountFilterModel::setQuery(const QString &query)
     m_query = query;
     m_foldedQuery = QLocale().toLower(query);
     invalidateFilter();
+    Q_EMIT countChanged();
 }
 
 bool AccountFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const

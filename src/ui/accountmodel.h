@@ -41,6 +41,10 @@ public:
     QString query() const { return m_query; }
     void setQuery(const QString &query);
 
+Q_SIGNALS:
+    /// The number of rows may have changed: rows came or went, or the query changed.
+    void countChanged();
+
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;

@@ -138,14 +138,8 @@ MainWindow::MainWindow(Store &store, QWidget *parent)
     connect(discard, &QShortcut::activated, m_review, &PendingReview::cancel);
     m_reviewShortcuts.append(discard);
 
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
-        m_filter->setQuery(text);
-        updateNoMatch();
-    });
-    connect(m_filter, &QAbstractItemModel::rowsInserted, this, &MainWindow::updateNoMatch);
-    connect(m_filter, &QAbstractItemModel::rowsRemoved, this, &MainWindow::updateNoMatch);
-    connect(m_filter, &QAbstractItemModel::modelReset, this, &MainWindow::updateNoMatch);
-    connect(m_filter, &QAbstractItemModel::layoutChanged, this, &MainWindow::updateNoMatch);
+    connect(m_search, &QLineEdit::textChanged, m_filter, &AccountFilterModel::setQuery);
+    connect(m_filter, &AccountFilterModel::countChanged, this, &MainWindow::updateNoMatch);
 
     connect(&store, &Store::pendingChanged, this, &MainWindow::choosePane);
     connect(&store, &Store::scanningChanged, this, &MainWindow::choosePane);

@@ -184,13 +184,8 @@ TrayPanel::TrayPanel(Store &store, QWidget *parent)
     footerRow->addWidget(quit);
     column->addWidget(footer);
 
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
-        m_filter->setQuery(text);
-        fitList();
-    });
-    connect(m_filter, &QAbstractItemModel::rowsInserted, this, &TrayPanel::fitList);
-    connect(m_filter, &QAbstractItemModel::rowsRemoved, this, &TrayPanel::fitList);
-    connect(m_filter, &QAbstractItemModel::modelReset, this, &TrayPanel::fitList);
+    connect(m_search, &QLineEdit::textChanged, m_filter, &AccountFilterModel::setQuery);
+    connect(m_filter, &AccountFilterModel::countChanged, this, &TrayPanel::fitList);
     connect(&store, &Store::accountsChanged, this, &TrayPanel::chooseBody);
     chooseBody();
     fitList();

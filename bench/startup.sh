@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Start-up cost of the application against an empty Qt Widgets program, measured in the same run:
+# time from start until the window is on screen, and peak memory. Run inside the test session with a
+# Release build:  scripts/session bench/startup.sh build/bench
+set -euo pipefail
+build=$(cd "${1:-build/bench}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+export XDG_DATA_HOME=$(mktemp -d) XDG_CONFIG_HOME=$(mktemp -d)
+"$build/bench/bench_seedaccounts" 200
+
+# Starts a program, waits until its window titled Quillmint is mapped, then ends it.
+cat >"$XDG_CONFIG_HOME/until-shown" <<'DRIVER'
+#!/usr/bin/env bash
+"$@" >/dev/null 2>&1 &
+pid=$!
+window=$(xdotool search --sync --onlyvisible --name '^Quillmint$' | head -n 1)
+# The window's own process, which may run under a wrapper such as time(1).
+kill "$(xdotool getwindowpid "$window")"; wait "$pid" 2>/dev/null || true
+DRIVER
+chmod +x "$XDG_CONFIG_HOME/until-shown"
+driver="$XDG_CONFIG_HOME/until-shown"
+
+hyperfine --warmup 2 --runs 15 --export-markdown /dev/stdout \
+    -n "empty Qt window" "$driver $build/bench/bench_emptywindow" \
+    -n "quillmint, 200 accounts" "$driver $build/quillmint"
+
+peak() {
+    local total=0
+    for _ in 1 2 3 4 5; do
+        "$driver" /usr/bin/time -f %M -o "$XDG_CONFIG_HOME/rss" "$@"
+        total=$((total + $(tail -n 1 "$XDG_CONFIG_HOME/rss")))
+    done
+    echo $((total / 5))
+}
+empty=$(peak "$build/bench/bench_emptywindow")
+app=$(peak "$build/quillmint")
+echo "peak memory (KiB, mean of 5): empty window $empty, quillmint $app, ratio $(echo "scale=2; $app / $empty" | bc)"
