@@ -151,14 +151,23 @@ MainWindow::MainWindow(Store &store, QWidget *parent)
     updateFooter();
     updateNoMatch();
     applyIcons();
+    setScanAvailable(false);
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::setScanAvailable(bool available)
+{
+    for (QAction *action : std::as_const(m_scanActions))
+        action->setEnabled(available);
+    m_empty->scanButton()->setEnabled(available);
+}
 
 void MainWindow::buildMenus()
 {
     QMenu *file = menuBar()->addMenu(tr("Dosya"));
     QAction *scan = file->addAction(tr("Ekrandaki QR kodu tara"), this, &MainWindow::scanScreenRequested);
+    m_scanActions.append(scan);
     scan->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
     QAction *manual = file->addAction(tr("Anahtarı elle gir…"), this, [] { show(MainSheet::manual); });
     manual->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
@@ -201,12 +210,13 @@ void MainWindow::buildToolbar()
     add->setPopupMode(QToolButton::InstantPopup);
     add->setToolButtonStyle(Qt::ToolButtonIconOnly);
     auto *menu = new QMenu(add);
-    menu->addAction(tr("Ekrandaki QR kodu tara"), this, &MainWindow::scanScreenRequested);
-    menu->addAction(tr("QR görselinden…"), this, &MainWindow::scanImageRequested);
+    m_scanActions.append(menu->addAction(tr("Ekrandaki QR kodu tara"), this, &MainWindow::scanScreenRequested));
+    m_scanActions.append(menu->addAction(tr("QR görselinden…"), this, &MainWindow::scanImageRequested));
     menu->addAction(tr("Anahtarı elle gir…"), this, [this] { m_store.setSheet(MainSheet::manual); });
     menu->addSeparator();
     menu->addAction(tr("Başka uygulamadan içe aktar…"), this, [this] { m_store.setSheet(MainSheet::importing); });
-    menu->addAction(tr("Google Authenticator'dan toplu taşı…"), this, &MainWindow::continuousScanRequested);
+    m_scanActions.append(
+        menu->addAction(tr("Google Authenticator'dan toplu taşı…"), this, &MainWindow::continuousScanRequested));
     add->setMenu(menu);
     bar->addWidget(add);
 

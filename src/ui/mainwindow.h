@@ -46,6 +46,8 @@ public:
     QLineEdit *searchField() const { return m_search; }
     QListView *listView() const { return m_list; }
     PendingReview *review() const { return m_review; }
+    /// Whether the scanning commands can run; until a scanner is connected they are shown disabled.
+    void setScanAvailable(bool available);
     /// The delete confirmation for one account ("Sil" removes it with its key and codes).
     void askToDelete(const Account &account);
 
@@ -85,6 +87,7 @@ private:
     QLineEdit *m_search;
     QLabel *m_shortcutLine;
     QList<QShortcut *> m_reviewShortcuts;
+    QList<QAction *> m_scanActions;
     QPointer<QDialog> m_sheetDialog;
     bool m_sheetFromStore = false;
     bool m_firstShow = true;

@@ -159,7 +159,7 @@ TrayPanel::TrayPanel(Store &store, QWidget *parent)
     auto *footerRow = new QHBoxLayout(footer);
     footerRow->setContentsMargins(16, 0, 16, 0);
     footerRow->setSpacing(12);
-    QToolButton *scan = barButton(u"zoom-fit-best"_s, tr("Ekranı tara"), QString(), footer);
+    QToolButton *scan = m_scan = barButton(u"zoom-fit-best"_s, tr("Ekranı tara"), QString(), footer);
     scan->setToolButtonStyle(scan->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
     connect(scan, &QToolButton::clicked, this, [this] {
         close();
@@ -189,6 +189,12 @@ TrayPanel::TrayPanel(Store &store, QWidget *parent)
     connect(&store, &Store::accountsChanged, this, &TrayPanel::chooseBody);
     chooseBody();
     fitList();
+    setScanAvailable(false);
+}
+
+void TrayPanel::setScanAvailable(bool available)
+{
+    m_scan->setEnabled(available);
 }
 
 int TrayPanel::listHeight(int count)

@@ -28,6 +28,9 @@ public:
     /// The list's height for `count` matching accounts: one row at least, capped.
     static int listHeight(int count);
 
+    /// Whether "Ekranı tara" can run; until a scanner is connected it is shown disabled.
+    void setScanAvailable(bool available);
+
     QLineEdit *searchField() const { return m_search; }
     QListView *listView() const { return m_list; }
 
@@ -53,4 +56,5 @@ private:
     QWidget *m_listPage;
     QLineEdit *m_search;
     QListView *m_list;
+    QToolButton *m_scan;
 };

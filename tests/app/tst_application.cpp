@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -70,6 +72,30 @@ private Q_SLOTS:
         m_env.insert(u"LANG"_s, u"tr_TR.UTF-8"_s);
         m_env.insert(u"LC_ALL"_s, u"tr_TR.UTF-8"_s);
         m_env.remove(u"QUILLMINT_SNAPSHOT"_s);
+    }
+
+    void demoModeWritesThreePicturesAndTouchesNothing_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::newRow("X server") << u"xcb"_s;
+        QTest::newRow("offscreen") << u"offscreen"_s;
+    }
+    void demoModeWritesThreePicturesAndTouchesNothing()
+    {
+        QFETCH(QString, platform);
+        const QString out = m_dir->filePath(u"pictures"_s);
+        m_env.insert(u"QT_QPA_PLATFORM"_s, platform);
+        m_env.insert(u"QUILLMINT_SNAPSHOT"_s, out);
+        m_env.insert(u"QUILLMINT_SNAPSHOT_WIDTH"_s, u"500"_s);
+        QCOMPARE(run(QStringLiteral(QUILLMINT_BINARY), {}, 60000).status, 0);
+        for (const QString &name : {u"01-accounts.png"_s, u"02-manual.png"_s, u"03-importing.png"_s}) {
+            const QImage picture(QDir(out).filePath(name));
+            QVERIFY2(!picture.isNull(), qPrintable(name));
+            QCOMPARE(picture.width(), 1000); // twice the asked width
+        }
+        // The user's folders stay as they were: nothing created, nothing read into the pictures.
+        QVERIFY(!QFileInfo::exists(m_dir->filePath(u"data/Quillmint"_s)));
+        QVERIFY(!QFileInfo::exists(m_dir->filePath(u"config/Quillmint"_s)));
     }
 
     void addByKeyThenCopyFromTheList()
