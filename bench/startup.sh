@@ -13,7 +13,10 @@ cat >"$XDG_CONFIG_HOME/until-shown" <<'DRIVER'
 #!/usr/bin/env bash
 "$@" >/dev/null 2>&1 &
 pid=$!
-window=$(xdotool search --sync --onlyvisible --name '^Quillmint$' | head -n 1)
+# xdotool's own --sync waits half a second between looks, too coarse for this.
+until window=$(xdotool search --onlyvisible --name '^Quillmint$' 2>/dev/null | head -n 1) && [ -n "$window" ]; do
+    sleep 0.005
+done
 # The window's own process, which may run under a wrapper such as time(1).
 kill "$(xdotool getwindowpid "$window")"; wait "$pid" 2>/dev/null || true
 DRIVER
