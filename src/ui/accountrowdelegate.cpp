@@ -4,6 +4,7 @@
 #include "ui/accountrow.h"
 #include "ui/ds.h"
 
+#include <QListView>
 #include <QPainter>
 
 AccountRowDelegate::AccountRowDelegate(QObject *parent)
@@ -26,4 +27,21 @@ void AccountRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
 QSize AccountRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
     return {option.rect.width(), DS::rowMetrics(m_compact).height};
+}
+
+QListView *AccountRowDelegate::makeList(QAbstractItemModel *model, bool compact, bool hover, QWidget *parent)
+{
+    auto *list = new QListView(parent);
+    list->setModel(model);
+    auto *delegate = new AccountRowDelegate(list);
+    delegate->setCompact(compact);
+    delegate->setHoverEnabled(hover);
+    list->setItemDelegate(delegate);
+    list->setMouseTracking(true);
+    list->setUniformItemSizes(true);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->setCursor(Qt::PointingHandCursor);
+    return list;
 }

@@ -2,6 +2,7 @@
 
 #include "core/backupcodes.h"
 #include "store/store.h"
+#include "ui/icons.h"
 #include "ui/sheetparts.h"
 
 #include <QCheckBox>
@@ -145,11 +146,11 @@ void BackupCodesSheet::rebuildList()
         const QColor iconColor = palette().color(QPalette::PlaceholderText);
         auto *copy = new QToolButton;
         copy->setAutoRaise(true);
-        copy->setIcon(SheetParts::tinted(SheetParts::icon(u"edit-copy"_s), iconColor));
+        copy->setIcon(Icons::tinted(u"edit-copy"_s, iconColor));
         copy->setToolTip(tr("Kopyala"));
         auto *trash = new QToolButton;
         trash->setAutoRaise(true);
-        trash->setIcon(SheetParts::tinted(SheetParts::icon(u"user-trash"_s), iconColor));
+        trash->setIcon(Icons::tinted(u"user-trash"_s, iconColor));
         trash->setToolTip(tr("Sil"));
 
         rowLayout->addWidget(used);

@@ -1,6 +1,7 @@
 #include "ui/healthbutton.h"
 
 #include "store/store.h"
+#include "ui/icons.h"
 #include "ui/sheetparts.h"
 
 using namespace Qt::StringLiterals;
@@ -25,10 +26,10 @@ void HealthButton::refresh()
         return;
     m_count = count;
     if (count == 0) {
-        setIcon(SheetParts::tinted(SheetParts::icon(u"security-high"_s), palette().color(QPalette::PlaceholderText)));
+        setIcon(Icons::tinted(u"security-high"_s, palette().color(QPalette::PlaceholderText)));
         setToolTip(tr("Sağlık kontrolü: sorun yok"));
     } else {
-        setIcon(SheetParts::tinted(SheetParts::icon(u"security-low"_s), SheetParts::down));
+        setIcon(Icons::tinted(u"security-low"_s, SheetParts::down));
         setToolTip(tr("Sağlık kontrolü: %n uyarı", nullptr, int(count)));
     }
 }

@@ -1,6 +1,7 @@
 #include "ui/healthsheet.h"
 
 #include "store/store.h"
+#include "ui/icons.h"
 #include "ui/sheetparts.h"
 
 #include <QHBoxLayout>
@@ -74,7 +75,7 @@ HealthSheet::HealthSheet(Store &store, QWidget *parent)
         rowLayout->setSpacing(8);
         auto *icon = new QLabel;
         const int side = style()->pixelMetric(QStyle::PM_SmallIconSize);
-        icon->setPixmap(SheetParts::tinted(SheetParts::icon(u"security-high"_s), SheetParts::up).pixmap(side, side));
+        icon->setPixmap(Icons::tinted(u"security-high"_s, SheetParts::up).pixmap(side, side));
         QLabel *text = SheetParts::label(tr("Sorun yok. Hesapların yedekli ve korumalı."));
         QPalette palette = text->palette();
         palette.setColor(QPalette::WindowText, SheetParts::up);
@@ -101,7 +102,7 @@ HealthSheet::HealthSheet(Store &store, QWidget *parent)
         auto *icon = new QLabel;
         icon->setFixedWidth(20);
         icon->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        icon->setPixmap(SheetParts::tinted(SheetParts::icon(issue.iconName()), secondary).pixmap(16, 16));
+        icon->setPixmap(Icons::tinted(issue.iconName(), secondary).pixmap(16, 16));
         rowLayout->addWidget(icon, 0, Qt::AlignTop);
 
         auto *column = new QVBoxLayout;

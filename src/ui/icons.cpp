@@ -2,12 +2,99 @@
 
 #include <QIconEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QPixmapCache>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Drawn on a 16 × 16 grid in black; the tint colours it. False for a name without a drawing.
+bool drawSymbol(QPainter &p, const QString &name)
+{
+    QPen pen(Qt::black, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    const auto shield = [] {
+        QPainterPath path;
+        path.moveTo(8, 1.5);
+        path.lineTo(14, 3.5);
+        path.lineTo(14, 8);
+        path.cubicTo(14, 11.5, 11, 13.5, 8, 14.8);
+        path.cubicTo(5, 13.5, 2, 11.5, 2, 8);
+        path.lineTo(2, 3.5);
+        path.closeSubpath();
+        return path;
+    };
+    const auto exclamation = [&](qreal top, qreal bottom) {
+        p.drawLine(QPointF(8, top), QPointF(8, bottom - 3));
+        p.drawPoint(QPointF(8, bottom));
+    };
+    if (name == u"dialog-warning") {
+        QPainterPath triangle;
+        triangle.moveTo(8, 1.5);
+        triangle.lineTo(15, 14.5);
+        triangle.lineTo(1, 14.5);
+        triangle.closeSubpath();
+        p.setBrush(Qt::black);
+        p.drawPath(triangle);
+        p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
+        exclamation(6, 12.5);
+    } else if (name == u"security-high" || name == u"security-low") {
+        p.drawPath(shield());
+        if (name == u"security-high") {
+            p.drawPolyline(QPolygonF({QPointF(5.2, 8), QPointF(7.3, 10.2), QPointF(11, 5.8)}));
+        } else {
+            exclamation(4.8, 11.5);
+        }
+    } else if (name == u"edit-copy") {
+        p.drawRect(QRectF(5.5, 5.5, 8.5, 9));
+        p.drawPolyline(QPolygonF({QPointF(3, 11), QPointF(2, 11), QPointF(2, 2), QPointF(10.5, 2), QPointF(10.5, 3)}));
+    } else if (name == u"user-trash") {
+        p.drawLine(QPointF(2, 4), QPointF(14, 4));
+        p.drawPolyline(QPolygonF({QPointF(6, 4), QPointF(6, 2), QPointF(10, 2), QPointF(10, 4)}));
+        p.drawPolyline(QPolygonF({QPointF(3.5, 4), QPointF(4.5, 14.5), QPointF(11.5, 14.5), QPointF(12.5, 4)}));
+        p.drawLine(QPointF(8, 7), QPointF(8, 12));
+    } else if (name == u"dialog-password") {
+        p.drawEllipse(QRectF(1.5, 5, 6, 6));
+        p.drawPolyline(QPolygonF({QPointF(7.5, 8), QPointF(14.5, 8), QPointF(14.5, 11)}));
+        p.drawLine(QPointF(12, 8), QPointF(12, 10.5));
+    } else if (name == u"help-faq") {
+        p.drawEllipse(QRectF(2, 2, 12, 12));
+        p.drawEllipse(QRectF(5.5, 5.5, 5, 5));
+    } else if (name == u"drive-harddisk") {
+        p.drawRoundedRect(QRectF(1.5, 4.5, 13, 7), 1.5, 1.5);
+        p.drawPoint(QPointF(11.5, 8));
+    } else if (name == u"changes-allow") {
+        p.drawRect(QRectF(3, 7.5, 10, 7));
+        QPainterPath shackle;
+        shackle.moveTo(5.5, 7.5);
+        shackle.lineTo(5.5, 4.5);
+        shackle.arcTo(QRectF(5.5, 1.5, 5, 6), 180, -180);
+        p.drawPath(shackle);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+QIcon drawn(const QString &name)
+{
+    QIcon result;
+    for (const int side : {16, 32, 64}) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(side / 16.0, side / 16.0);
+        if (!drawSymbol(painter, name))
+            return {};
+        painter.end();
+        result.addPixmap(pixmap);
+    }
+    return result;
+}
 
 /// Draws the theme icon in one colour at the size asked for, when it is asked for: a window uses
 /// each icon at one or two sizes, so nothing is drawn ahead.
@@ -68,11 +155,12 @@ QIcon tinted(const QString &name, const QColor &color)
 {
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == u"hicolor"_s)
         QIcon::setThemeName(u"Adwaita"_s);
+    // Symbolic first: the one-colour line drawings take a tint; full-colour icons turn into blobs.
     QIcon source = QIcon::fromTheme(name + u"-symbolic"_s);
     if (source.isNull())
         source = QIcon::fromTheme(name);
     if (source.isNull())
-        return {};
+        source = drawn(name);
     return QIcon(new TintedEngine(std::move(source), color));
 }
 

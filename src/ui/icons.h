@@ -8,7 +8,8 @@
 namespace Icons {
 
 /// The theme icon `name` ("list-add", "emblem-system", …), preferring its symbolic form, filled with
-/// `color`; a null icon when the theme has neither.
+/// `color`. Where the theme has neither, a small drawing of our own for the few symbols the sheets
+/// need, and a null icon for any other name.
 QIcon tinted(const QString &name, const QColor &color);
 
 } // namespace Icons

@@ -99,18 +99,8 @@ MainWindow::MainWindow(Store &store, QWidget *parent)
     auto *listColumn = new QVBoxLayout(m_listPage);
     listColumn->setContentsMargins(0, 0, 0, 0);
     listColumn->setSpacing(0);
-    m_list = new QListView(m_listPage);
-    m_list->setModel(m_filter);
-    auto *delegate = new AccountRowDelegate(m_list);
-    delegate->setHoverEnabled(!store.isDemo());
-    m_list->setItemDelegate(delegate);
-    m_list->setMouseTracking(true);
-    m_list->setUniformItemSizes(true);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list = AccountRowDelegate::makeList(m_filter, false, !store.isDemo(), m_listPage);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_list->setCursor(Qt::PointingHandCursor);
     connect(m_list, &QListView::clicked, this,
         [this](const QModelIndex &index) { m_store.copy(index.data(AccountRole).value<Account>()); });
     connect(m_list, &QListView::activated, this,

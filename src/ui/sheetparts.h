@@ -25,12 +25,6 @@ QFont font(TextStyle style, const QFont &base);
 /// placeholder colour, so they follow a change of appearance.
 QLabel *label(const QString &text, TextStyle style = TextStyle::body, bool secondary = false, bool wrap = true);
 
-/// The theme's symbolic icon (or its plain one); where the theme has neither, a small drawing of our own.
-QIcon icon(const QString &themeName);
-
-/// The icon drawn in one colour, for symbols that carry a meaning by colour.
-QIcon tinted(const QIcon &icon, const QColor &color);
-
 /// A failure message beside a warning sign; hidden while there is no message.
 class ErrorLine : public QWidget {
     Q_OBJECT

@@ -125,20 +125,8 @@ TrayPanel::TrayPanel(Store &store, QWidget *parent)
     searchHolder->addWidget(searchBox);
     listColumn->addLayout(searchHolder);
 
-    m_list = new QListView(m_listPage);
-    m_list->setModel(m_filter);
-    auto *delegate = new AccountRowDelegate(m_list);
-    delegate->setCompact(true);
-    delegate->setHoverEnabled(!store.isDemo());
-    m_list->setItemDelegate(delegate);
-    m_list->setMouseTracking(true);
-    m_list->setUniformItemSizes(true);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list = AccountRowDelegate::makeList(m_filter, true, !store.isDemo(), m_listPage);
     m_list->setFocusPolicy(Qt::NoFocus);
-    m_list->setCursor(Qt::PointingHandCursor);
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) {
         m_store.copy(index.data(AccountRole).value<Account>());
         close();
