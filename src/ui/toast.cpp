@@ -63,12 +63,13 @@ void Toast::follow()
 void Toast::place()
 {
     const QWidget *host = parentWidget();
+    const QMargins margins = contentsMargins();
     const int maxWidth = std::max(0, host->width() - 2 * outerPadding);
-    setMaximumWidth(maxWidth);
-    adjustSize();
-    const QSize size = sizeHint().boundedTo(QSize(maxWidth, host->height()));
-    setGeometry(
-        (host->width() - size.width()) / 2, host->height() - size.height() - outerPadding, size.width(), size.height());
+    // As wide as the text on one line, and wrapped only when the pane is narrower than that.
+    const int width
+        = std::min(maxWidth, fontMetrics().horizontalAdvance(text()) + margins.left() + margins.right() + 1);
+    const int height = heightForWidth(width);
+    setGeometry((host->width() - width) / 2, host->height() - height - outerPadding, width, height);
 }
 
 bool Toast::eventFilter(QObject *watched, QEvent *event)
