@@ -54,7 +54,7 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
     Store::Options storeOptions;
     storeOptions.demo = options.demo;
     storeOptions.copyCode
-        = [this](const QString &code, qint64 seconds) { m_copier->copy(code, std::chrono::seconds(seconds)); };
+        = [this](const QString &code, qint64 seconds, bool) { m_copier->copy(code, std::chrono::seconds(seconds)); };
     if (options.demo) {
         storeOptions.demoSetUp = [](Store &store) { Snapshot::loadDemo(store); };
     } else {

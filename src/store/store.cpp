@@ -142,8 +142,7 @@ Store::Store(Options options, QObject *parent)
         if (m_options.installUrlHandler) {
             QTimer::singleShot(0, this, [this] { m_options.installUrlHandler(*this); });
         }
-        if (m_options.registerHotkey)
-            m_options.registerHotkey(*this);
+        registerHotkey();
     }
     if (m_options.startLock)
         m_options.startLock(*this);
@@ -400,8 +399,7 @@ void Store::setPrefs(const Preferences &prefs)
     savePrefs();
     if (prefs.shortcut != old.shortcut) {
         Q_EMIT shortcutChanged();
-        if (m_options.registerHotkey && !m_options.demo)
-            m_options.registerHotkey(*this);
+        registerHotkey();
     }
 }
 
@@ -629,8 +627,45 @@ void Store::setScanning(bool scanning)
 void Store::copy(const Account &account)
 {
     if (m_options.copyCode)
-        m_options.copyCode(code(account), m_prefs.clearClipboardAfter);
+        m_options.copyCode(code(account), m_prefs.clearClipboardAfter, m_prefs.clearOnPaste);
     flash(QCoreApplication::translate("Store", "%1 kodu kopyalandı").arg(account.label()));
+}
+
+void Store::type(const Account &account)
+{
+    if (!m_options.typeText || !m_options.canType || !m_options.canType()) {
+        copy(account);
+        Q_EMIT typingUnavailable();
+        return;
+    }
+    // The pause lets the window that should receive the code take the focus back first.
+    QTimer::singleShot(150, this, [this, text = code(account)] {
+        if (m_options.typeText)
+            m_options.typeText(text);
+    });
+}
+
+void Store::registerHotkey()
+{
+    if (m_options.demo || !m_options.registerHotkey)
+        return;
+    m_options.registerHotkey(*this);
+}
+
+void Store::setShortcutTaken(bool taken)
+{
+    if (m_shortcutTaken == taken)
+        return;
+    m_shortcutTaken = taken;
+    Q_EMIT shortcutTakenChanged();
+}
+
+void Store::setRecording(bool recording)
+{
+    if (m_recording == recording)
+        return;
+    m_recording = recording;
+    Q_EMIT recordingChanged();
 }
 
 std::optional<Account> Store::firstMatch(const QString &query) const

@@ -48,10 +48,17 @@ public:
         // A store opened by the command line passes none of them.
         std::function<void(Store &)> demoSetUp; // fills the store in demo mode
         std::function<void(Store &)> installUrlHandler; // queued to run after start-up
-        std::function<void(Store &)> registerHotkey; // at start-up and whenever the shortcut changes
+        /// Registers `prefs().shortcut` (none: unregisters) and reports through `setShortcutTaken`; runs
+        /// at start-up, whenever the shortcut changes and from `registerHotkey()`.
+        std::function<void(Store &)> registerHotkey;
         std::function<void(Store &)> startLock;
-        /// Puts a code on the clipboard and arranges its clearing after the given seconds (0: never).
-        std::function<void(const QString &code, qint64 clearAfterSeconds)> copyCode;
+        /// Puts a code on the clipboard and arranges its clearing after the given seconds (0: never)
+        /// and, when asked, after the first paste.
+        std::function<void(const QString &code, qint64 clearAfterSeconds, bool clearOnPaste)> copyCode;
+        /// Whether this session can synthesise input; without it typing falls back to copying.
+        std::function<bool()> canType;
+        /// Types text into whichever window has the keyboard focus.
+        std::function<void(const QString &text)> typeText;
         /// Reads the keyring on a worker thread, so an unlock prompt never freezes the windows; the
         /// keys arrive with `keyringLoaded`. The command line reads in place.
         bool keyringInBackground = false;
@@ -146,6 +153,18 @@ public:
 
     /// Puts the account's current code on the clipboard and says so in the toast.
     void copy(const Account &account);
+    /// Types the account's current code into the focused window a moment from now, without a toast.
+    /// Where input cannot be synthesised it copies instead and emits `typingUnavailable`.
+    void type(const Account &account);
+
+    /// Brings the hot-key registration in line with `prefs().shortcut`; nothing in demo mode.
+    void registerHotkey();
+    /// Registering the configured shortcut failed: another application holds it.
+    bool shortcutTaken() const { return m_shortcutTaken; }
+    void setShortcutTaken(bool taken);
+    /// The shortcut recorder is waiting for a key; the hot key is unregistered meanwhile.
+    bool recording() const { return m_recording; }
+    void setRecording(bool recording);
 
     /// The account a search text selects: the first in display order whose issuer or name contains
     /// `query` case-insensitively; the first of all for an empty query.
@@ -163,6 +182,10 @@ Q_SIGNALS:
     void pendingChanged();
     void sheetChanged();
     void scanningChanged();
+    void shortcutTakenChanged();
+    void recordingChanged();
+    /// `type` found no way to synthesise input and copied instead.
+    void typingUnavailable();
     // Finer announcements for views that show one row per account; the coarse signals above still
     // follow every change.
     /// The background read of the keyring ended (see `keyringInBackground`).
@@ -217,6 +240,8 @@ private:
     QList<ParsedAccount> m_pending;
     std::optional<MainSheet> m_sheet;
     bool m_scanning = false;
+    bool m_shortcutTaken = false;
+    bool m_recording = false;
     QHash<QUuid, QByteArray> m_secrets;
     QHash<QUuid, QList<BackupCode>> m_backupCodes;
     QTimer m_clock;

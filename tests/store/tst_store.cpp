@@ -992,7 +992,7 @@ void TestStore::copyHandsTheCodeToTheClipboardSeam()
 {
     QList<std::pair<QString, qint64>> copies;
     Store::Options options;
-    options.copyCode = [&copies](const QString &code, qint64 seconds) { copies.append({code, seconds}); };
+    options.copyCode = [&copies](const QString &code, qint64 seconds, bool) { copies.append({code, seconds}); };
     const auto store = open(std::move(options));
     const ParsedAccount github = parsed(u"GitHub"_s, u"ana"_s, randomKey());
     const ParsedAccount unnamed = parsed(QString(), u"mail"_s, randomKey());

@@ -61,7 +61,7 @@ class TestMainWindow : public QObject {
         Store::Options options;
         options.dataDir = m_dir->filePath(u"Quillmint"_s);
         options.secretStore = m_keyring.get();
-        options.copyCode = [this](const QString &code, qint64) { m_copies.append(code); };
+        options.copyCode = [this](const QString &code, qint64, bool) { m_copies.append(code); };
         return std::make_unique<Store>(std::move(options));
     }
 
