@@ -691,6 +691,68 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
     </message>
 </context>
 <context>
+    <name>PermissionWindow</name>
+    <message>
+        <source>Şimdi değil</source>
+        <translation>Not now</translation>
+    </message>
+    <message>
+        <source>İzin verildi.</source>
+        <translation>Permission granted.</translation>
+    </message>
+    <message>
+        <source>İzin bekleniyor…</source>
+        <translation>Waiting for permission…</translation>
+    </message>
+</context>
+<context>
+    <name>Permissions</name>
+    <message>
+        <source>Ekrandaki QR kodu telefonsuz ekle</source>
+        <translation>Add the QR code on the screen without a phone</translation>
+    </message>
+    <message>
+        <source>Kodu tek kısayolla yazdır</source>
+        <translation>Type the code with one shortcut</translation>
+    </message>
+    <message>
+        <source>Bir kez kurulur. Sonra her taramada çalışır.</source>
+        <translation>Set up once. It then works for every scan.</translation>
+    </message>
+    <message>
+        <source>Kod yazdırmak X11 oturumunda çalışır.</source>
+        <translation>Typing codes works in an X11 session.</translation>
+    </message>
+    <message>
+        <source>Masaüstünün ekran görüntüsü portalını kur (xdg-desktop-portal)</source>
+        <translation>Install your desktop&apos;s screenshot portal (xdg-desktop-portal)</translation>
+    </message>
+    <message>
+        <source>Oturumu kapatıp yeniden aç</source>
+        <translation>Log out and log in again</translation>
+    </message>
+    <message>
+        <source>Oturumu kapat</source>
+        <translation>Log out</translation>
+    </message>
+    <message>
+        <source>Giriş ekranında X11 (Xorg) oturumunu seç</source>
+        <translation>Choose the X11 (Xorg) session on the login screen</translation>
+    </message>
+    <message>
+        <source>Quillmint&apos;i yeniden aç</source>
+        <translation>Open Quillmint again</translation>
+    </message>
+    <message>
+        <source>Ekran yalnız taramaya bastığında okunur. Görüntü kaydedilmez, hiçbir yere gönderilmez.</source>
+        <translation>The screen is read only when you press scan. The picture is not saved or sent anywhere.</translation>
+    </message>
+    <message>
+        <source>Yazdıkların okunmaz, saklanmaz, hiçbir yere gönderilmez. Quillmint yalnız kodu yazar.</source>
+        <translation>What you type is not read, stored or sent anywhere. Quillmint only types the code.</translation>
+    </message>
+</context>
+<context>
     <name>QuillmintApp</name>
     <message>
         <source>Ana pencereyi aç</source>

@@ -691,6 +691,68 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
     </message>
 </context>
 <context>
+    <name>PermissionWindow</name>
+    <message>
+        <source>Şimdi değil</source>
+        <translation>Ahora no</translation>
+    </message>
+    <message>
+        <source>İzin verildi.</source>
+        <translation>Permiso concedido.</translation>
+    </message>
+    <message>
+        <source>İzin bekleniyor…</source>
+        <translation>Esperando el permiso…</translation>
+    </message>
+</context>
+<context>
+    <name>Permissions</name>
+    <message>
+        <source>Ekrandaki QR kodu telefonsuz ekle</source>
+        <translation>Añade el código QR de la pantalla sin el teléfono</translation>
+    </message>
+    <message>
+        <source>Kodu tek kısayolla yazdır</source>
+        <translation>Escribe el código con un atajo</translation>
+    </message>
+    <message>
+        <source>Bir kez kurulur. Sonra her taramada çalışır.</source>
+        <translation>Se configura una vez. Después funciona en cada escaneo.</translation>
+    </message>
+    <message>
+        <source>Kod yazdırmak X11 oturumunda çalışır.</source>
+        <translation>Escribir códigos funciona en una sesión X11.</translation>
+    </message>
+    <message>
+        <source>Masaüstünün ekran görüntüsü portalını kur (xdg-desktop-portal)</source>
+        <translation>Instala el portal de capturas de tu escritorio (xdg-desktop-portal)</translation>
+    </message>
+    <message>
+        <source>Oturumu kapatıp yeniden aç</source>
+        <translation>Cierra la sesión y vuelve a entrar</translation>
+    </message>
+    <message>
+        <source>Oturumu kapat</source>
+        <translation>Cierra la sesión</translation>
+    </message>
+    <message>
+        <source>Giriş ekranında X11 (Xorg) oturumunu seç</source>
+        <translation>Elige la sesión X11 (Xorg) en la pantalla de inicio</translation>
+    </message>
+    <message>
+        <source>Quillmint&apos;i yeniden aç</source>
+        <translation>Vuelve a abrir Quillmint</translation>
+    </message>
+    <message>
+        <source>Ekran yalnız taramaya bastığında okunur. Görüntü kaydedilmez, hiçbir yere gönderilmez.</source>
+        <translation>La pantalla solo se lee cuando pulsas escanear. La imagen no se guarda ni se envía a ningún sitio.</translation>
+    </message>
+    <message>
+        <source>Yazdıkların okunmaz, saklanmaz, hiçbir yere gönderilmez. Quillmint yalnız kodu yazar.</source>
+        <translation>Lo que escribes no se lee, no se guarda ni se envía a ningún sitio. Quillmint solo escribe el código.</translation>
+    </message>
+</context>
+<context>
     <name>QuillmintApp</name>
     <message>
         <source>Ana pencereyi aç</source>

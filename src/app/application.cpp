@@ -11,6 +11,7 @@
 #include "ui/brandmark.h"
 #include "ui/ds.h"
 #include "ui/mainwindow.h"
+#include "ui/permissionwindow.h"
 #include "ui/trayicon.h"
 #include "ui/traypanel.h"
 
@@ -63,6 +64,8 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
         storeOptions.keyringInBackground = true;
     }
     m_store = std::make_unique<Store>(std::move(storeOptions));
+    // Typing fell back to copying: the guide says what the session lacks.
+    connect(m_store.get(), &Store::typingUnavailable, this, [] { PermissionWindow::show(Permission::accessibility); });
 
     m_window = new MainWindow(*m_store);
     m_window->setAttribute(Qt::WA_QuitOnClose, false);
