@@ -13,6 +13,35 @@
     </message>
 </context>
 <context>
+    <name>AppLanguage</name>
+    <message>
+        <source>Sistem dili</source>
+        <translation>System language</translation>
+    </message>
+</context>
+<context>
+    <name>AppTheme</name>
+    <message>
+        <source>Açık</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>Koyu</source>
+        <translation>Dark</translation>
+    </message>
+    <message>
+        <source>Sistem</source>
+        <translation>System</translation>
+    </message>
+</context>
+<context>
+    <name>Autostart</name>
+    <message>
+        <source>%1 klasörü oluşturulamadı.</source>
+        <translation>Could not create the folder %1.</translation>
+    </message>
+</context>
+<context>
     <name>BackgroundNotice</name>
     <message>
         <source>Quillmint sistem tepsisinde çalışıyor</source>
@@ -763,10 +792,6 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
         <translation>Quit</translation>
     </message>
     <message>
-        <source>Ayarlar</source>
-        <translation>Settings</translation>
-    </message>
-    <message>
         <source>Quillmint hakkında</source>
         <translation>About Quillmint</translation>
     </message>
@@ -776,6 +801,213 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
     <message>
         <source>QR kod bir 2FA hesabı içermiyor.</source>
         <translation>The QR code does not contain a 2FA account.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsWindow</name>
+    <message>
+        <source>Verildi</source>
+        <translation>Granted</translation>
+    </message>
+    <message>
+        <source>İzin ver…</source>
+        <translation>Allow…</translation>
+    </message>
+    <message>
+        <source>Ayarlar</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Genel</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Güvenlik</source>
+        <translation>Security</translation>
+    </message>
+    <message>
+        <source>Veri</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>Hakkında</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Dil</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Yeni dil, uygulama yeniden açılınca geçerli olur.</source>
+        <translation>The new language applies when the app is reopened.</translation>
+    </message>
+    <message>
+        <source>Yeniden aç</source>
+        <translation>Reopen</translation>
+    </message>
+    <message>
+        <source>Görünüm</source>
+        <translation>Appearance</translation>
+    </message>
+    <message>
+        <source>Kısayol yok</source>
+        <translation>No shortcut</translation>
+    </message>
+    <message>
+        <source>Arama paneli</source>
+        <translation>Search panel</translation>
+    </message>
+    <message>
+        <source>Bu kısayolu başka bir uygulama kullanıyor. Başka bir kısayol seç.</source>
+        <translation>Another app uses this shortcut. Choose another shortcut.</translation>
+    </message>
+    <message>
+        <source>Kodu kopyalar</source>
+        <translation>Copies the code</translation>
+    </message>
+    <message>
+        <source>Kodu öndeki uygulamaya yazar</source>
+        <translation>Types the code into the front app</translation>
+    </message>
+    <message>
+        <source>↩ tuşu</source>
+        <translation>↩ key</translation>
+    </message>
+    <message>
+        <source>Alt+↩ diğer işlemi yapar. Kod yazmak için Erişilebilirlik izni gerekir; Quillmint yazdıklarını okumaz.</source>
+        <translation>Alt+↩ does the other action. Typing codes needs the Accessibility permission; Quillmint does not read what you type.</translation>
+    </message>
+    <message>
+        <source>Erişilebilirlik izni</source>
+        <translation>Accessibility permission</translation>
+    </message>
+    <message>
+        <source>Ekran Kaydı izni</source>
+        <translation>Screen Recording permission</translation>
+    </message>
+    <message>
+        <source>Ekran yalnız QR taramaya bastığında okunur.</source>
+        <translation>The screen is read only when you press QR scan.</translation>
+    </message>
+    <message>
+        <source>Kısayollar ve betikler</source>
+        <translation>Shortcuts and scripts</translation>
+    </message>
+    <message>
+        <source>Kodu kopyala</source>
+        <translation>Copy code</translation>
+    </message>
+    <message>
+        <source>Kodu yaz</source>
+        <translation>Type code</translation>
+    </message>
+    <message>
+        <source>QR tara</source>
+        <translation>Scan QR</translation>
+    </message>
+    <message>
+        <source>Masaüstü kısayollarında ya da betiklerde &quot;quillmint URL&quot; komutuyla kullan. account: sağlayıcı ya da hesap adının bir parçası.</source>
+        <translation>Use with the command "quillmint URL" in desktop shortcuts or scripts. account: part of the provider or account name.</translation>
+    </message>
+    <message>
+        <source>Oturum açılınca Quillmint&apos;i başlat</source>
+        <translation>Start Quillmint when you log in</translation>
+    </message>
+    <message>
+        <source>Pencere kapanınca sistem tepsisi bildirimini göster</source>
+        <translation>Show the system tray notice when the window closes</translation>
+    </message>
+    <message>
+        <source>Parmak iziyle kilitle</source>
+        <translation>Lock with fingerprint</translation>
+    </message>
+    <message>
+        <source>Oturum parolasıyla kilitle</source>
+        <translation>Lock with login password</translation>
+    </message>
+    <message>
+        <source>Yalnız uyku ve ekran kilidinde</source>
+        <translation>Only on sleep and screen lock</translation>
+    </message>
+    <message>
+        <source>%1 dk</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>Hareketsizlikten sonra kilitlen</source>
+        <translation>Lock after inactivity</translation>
+    </message>
+    <message>
+        <source>Kilitliyken kodlar ana pencerede, sistem tepsisinde ve arama panelinde görünmez. Bilgisayar uyuyunca ya da ekran kilitlenince uygulama da kilitlenir.</source>
+        <translation>While locked, codes are not shown in the main window, the system tray or the search panel. The app also locks when the computer sleeps or the screen locks.</translation>
+    </message>
+    <message>
+        <source>kilidi açmak</source>
+        <translation>turn on the lock</translation>
+    </message>
+    <message>
+        <source>kilidi kapatmak</source>
+        <translation>turn off the lock</translation>
+    </message>
+    <message>
+        <source>Silme</source>
+        <translation>Don&apos;t clear</translation>
+    </message>
+    <message>
+        <source>%1 sn sonra</source>
+        <translation>After %1 s</translation>
+    </message>
+    <message>
+        <source>Kopyalanan kodu panodan sil</source>
+        <translation>Clear copied code from clipboard</translation>
+    </message>
+    <message>
+        <source>Kod pano yöneticilerine gizli olarak işaretlenir; çoğu onu kaydetmez.</source>
+        <translation>The code is marked as secret for clipboard managers; most do not save it.</translation>
+    </message>
+    <message>
+        <source>İlk yapıştırmadan sonra panodan sil</source>
+        <translation>Clear from clipboard after the first paste</translation>
+    </message>
+    <message>
+        <source>Kod kopyalandıktan sonra kısa süre yalnız Ctrl+V&apos;ye basılıp basılmadığına bakılır. Başka tuş kaydedilmez. Erişilebilirlik izni gerekir.</source>
+        <translation>For a short time after copying, only whether Ctrl+V is pressed is checked. No other key is recorded. Needs the Accessibility permission.</translation>
+    </message>
+    <message>
+        <source>2FA anahtarları bu bilgisayarın anahtarlığında, hesap adları ~/.local/share/Quillmint klasöründe durur. Hiçbir sunucuya gönderilmez, buluta yüklenmez.</source>
+        <translation>2FA keys stay in this computer&apos;s keyring, account names in the ~/.local/share/Quillmint folder. Nothing is sent to a server or uploaded to the cloud.</translation>
+    </message>
+    <message>
+        <source>Klasörü dosya yöneticisinde göster</source>
+        <translation>Show folder in the file manager</translation>
+    </message>
+    <message>
+        <source>Şifreli yedek</source>
+        <translation>Encrypted backup</translation>
+    </message>
+    <message>
+        <source>Bilgisayarın kaybolursa hesaplarına ulaşmak için yedek al. Dosya parolayla şifrelenir; parolayı unutursan açılamaz.</source>
+        <translation>Make a backup so you can reach your accounts if you lose your computer. The file is encrypted with a password; if you forget the password it cannot be opened.</translation>
+    </message>
+    <message>
+        <source>Parola</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Parola (tekrar)</source>
+        <translation>Password (again)</translation>
+    </message>
+    <message>
+        <source>Yedeği kaydet…</source>
+        <translation>Save backup…</translation>
+    </message>
+    <message>
+        <source>Geri yüklemek için: İçe aktar › Dosya seç.</source>
+        <translation>To restore: Import › Choose file.</translation>
+    </message>
+    <message>
+        <source>yedek almak</source>
+        <translation>make a backup</translation>
     </message>
 </context>
 <context>

@@ -13,6 +13,35 @@
     </message>
 </context>
 <context>
+    <name>AppLanguage</name>
+    <message>
+        <source>Sistem dili</source>
+        <translation>Idioma del sistema</translation>
+    </message>
+</context>
+<context>
+    <name>AppTheme</name>
+    <message>
+        <source>Açık</source>
+        <translation>Claro</translation>
+    </message>
+    <message>
+        <source>Koyu</source>
+        <translation>Oscuro</translation>
+    </message>
+    <message>
+        <source>Sistem</source>
+        <translation>Sistema</translation>
+    </message>
+</context>
+<context>
+    <name>Autostart</name>
+    <message>
+        <source>%1 klasörü oluşturulamadı.</source>
+        <translation>No se pudo crear la carpeta %1.</translation>
+    </message>
+</context>
+<context>
     <name>BackgroundNotice</name>
     <message>
         <source>Quillmint sistem tepsisinde çalışıyor</source>
@@ -763,10 +792,6 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
         <translation>Salir</translation>
     </message>
     <message>
-        <source>Ayarlar</source>
-        <translation>Ajustes</translation>
-    </message>
-    <message>
         <source>Quillmint hakkında</source>
         <translation>Acerca de Quillmint</translation>
     </message>
@@ -776,6 +801,213 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
     <message>
         <source>QR kod bir 2FA hesabı içermiyor.</source>
         <translation>El código QR no contiene una cuenta 2FA.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsWindow</name>
+    <message>
+        <source>Verildi</source>
+        <translation>Concedido</translation>
+    </message>
+    <message>
+        <source>İzin ver…</source>
+        <translation>Permitir…</translation>
+    </message>
+    <message>
+        <source>Ayarlar</source>
+        <translation>Ajustes</translation>
+    </message>
+    <message>
+        <source>Genel</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Güvenlik</source>
+        <translation>Seguridad</translation>
+    </message>
+    <message>
+        <source>Veri</source>
+        <translation>Datos</translation>
+    </message>
+    <message>
+        <source>Hakkında</source>
+        <translation>Acerca de</translation>
+    </message>
+    <message>
+        <source>Dil</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Yeni dil, uygulama yeniden açılınca geçerli olur.</source>
+        <translation>El nuevo idioma se aplica al volver a abrir la aplicación.</translation>
+    </message>
+    <message>
+        <source>Yeniden aç</source>
+        <translation>Volver a abrir</translation>
+    </message>
+    <message>
+        <source>Görünüm</source>
+        <translation>Apariencia</translation>
+    </message>
+    <message>
+        <source>Kısayol yok</source>
+        <translation>Sin atajo</translation>
+    </message>
+    <message>
+        <source>Arama paneli</source>
+        <translation>Panel de búsqueda</translation>
+    </message>
+    <message>
+        <source>Bu kısayolu başka bir uygulama kullanıyor. Başka bir kısayol seç.</source>
+        <translation>Otra aplicación usa este atajo. Elige otro atajo.</translation>
+    </message>
+    <message>
+        <source>Kodu kopyalar</source>
+        <translation>Copia el código</translation>
+    </message>
+    <message>
+        <source>Kodu öndeki uygulamaya yazar</source>
+        <translation>Escribe el código en la aplicación de delante</translation>
+    </message>
+    <message>
+        <source>↩ tuşu</source>
+        <translation>Tecla ↩</translation>
+    </message>
+    <message>
+        <source>Alt+↩ diğer işlemi yapar. Kod yazmak için Erişilebilirlik izni gerekir; Quillmint yazdıklarını okumaz.</source>
+        <translation>Alt+↩ hace la otra acción. Escribir códigos necesita el permiso de Accesibilidad; Quillmint no lee lo que escribes.</translation>
+    </message>
+    <message>
+        <source>Erişilebilirlik izni</source>
+        <translation>Permiso de Accesibilidad</translation>
+    </message>
+    <message>
+        <source>Ekran Kaydı izni</source>
+        <translation>Permiso de Grabación de pantalla</translation>
+    </message>
+    <message>
+        <source>Ekran yalnız QR taramaya bastığında okunur.</source>
+        <translation>La pantalla solo se lee cuando pulsas escanear QR.</translation>
+    </message>
+    <message>
+        <source>Kısayollar ve betikler</source>
+        <translation>Atajos y scripts</translation>
+    </message>
+    <message>
+        <source>Kodu kopyala</source>
+        <translation>Copiar código</translation>
+    </message>
+    <message>
+        <source>Kodu yaz</source>
+        <translation>Escribir código</translation>
+    </message>
+    <message>
+        <source>QR tara</source>
+        <translation>Escanear QR</translation>
+    </message>
+    <message>
+        <source>Masaüstü kısayollarında ya da betiklerde &quot;quillmint URL&quot; komutuyla kullan. account: sağlayıcı ya da hesap adının bir parçası.</source>
+        <translation>Úsalo con el comando "quillmint URL" en atajos del escritorio o en scripts. account: parte del proveedor o del nombre de la cuenta.</translation>
+    </message>
+    <message>
+        <source>Oturum açılınca Quillmint&apos;i başlat</source>
+        <translation>Iniciar Quillmint al iniciar sesión</translation>
+    </message>
+    <message>
+        <source>Pencere kapanınca sistem tepsisi bildirimini göster</source>
+        <translation>Mostrar el aviso de la bandeja del sistema al cerrar la ventana</translation>
+    </message>
+    <message>
+        <source>Parmak iziyle kilitle</source>
+        <translation>Bloquear con huella</translation>
+    </message>
+    <message>
+        <source>Oturum parolasıyla kilitle</source>
+        <translation>Bloquear con la contraseña de sesión</translation>
+    </message>
+    <message>
+        <source>Yalnız uyku ve ekran kilidinde</source>
+        <translation>Solo al suspender y al bloquear la pantalla</translation>
+    </message>
+    <message>
+        <source>%1 dk</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>Hareketsizlikten sonra kilitlen</source>
+        <translation>Bloquear tras inactividad</translation>
+    </message>
+    <message>
+        <source>Kilitliyken kodlar ana pencerede, sistem tepsisinde ve arama panelinde görünmez. Bilgisayar uyuyunca ya da ekran kilitlenince uygulama da kilitlenir.</source>
+        <translation>Mientras está bloqueada, los códigos no se ven en la ventana principal, la bandeja del sistema ni el panel de búsqueda. La aplicación también se bloquea cuando el ordenador se suspende o la pantalla se bloquea.</translation>
+    </message>
+    <message>
+        <source>kilidi açmak</source>
+        <translation>activar el bloqueo</translation>
+    </message>
+    <message>
+        <source>kilidi kapatmak</source>
+        <translation>desactivar el bloqueo</translation>
+    </message>
+    <message>
+        <source>Silme</source>
+        <translation>No borrar</translation>
+    </message>
+    <message>
+        <source>%1 sn sonra</source>
+        <translation>Tras %1 s</translation>
+    </message>
+    <message>
+        <source>Kopyalanan kodu panodan sil</source>
+        <translation>Borrar el código copiado del portapapeles</translation>
+    </message>
+    <message>
+        <source>Kod pano yöneticilerine gizli olarak işaretlenir; çoğu onu kaydetmez.</source>
+        <translation>El código se marca como secreto para los gestores del portapapeles; la mayoría no lo guarda.</translation>
+    </message>
+    <message>
+        <source>İlk yapıştırmadan sonra panodan sil</source>
+        <translation>Borrar del portapapeles tras el primer pegado</translation>
+    </message>
+    <message>
+        <source>Kod kopyalandıktan sonra kısa süre yalnız Ctrl+V&apos;ye basılıp basılmadığına bakılır. Başka tuş kaydedilmez. Erişilebilirlik izni gerekir.</source>
+        <translation>Durante un rato tras copiar solo se comprueba si se pulsa Ctrl+V. No se registra ninguna otra tecla. Necesita el permiso de Accesibilidad.</translation>
+    </message>
+    <message>
+        <source>2FA anahtarları bu bilgisayarın anahtarlığında, hesap adları ~/.local/share/Quillmint klasöründe durur. Hiçbir sunucuya gönderilmez, buluta yüklenmez.</source>
+        <translation>Las claves 2FA se quedan en el llavero de este ordenador y los nombres de cuenta en la carpeta ~/.local/share/Quillmint. No se envía nada a ningún servidor ni se sube a la nube.</translation>
+    </message>
+    <message>
+        <source>Klasörü dosya yöneticisinde göster</source>
+        <translation>Mostrar la carpeta en el gestor de archivos</translation>
+    </message>
+    <message>
+        <source>Şifreli yedek</source>
+        <translation>Copia cifrada</translation>
+    </message>
+    <message>
+        <source>Bilgisayarın kaybolursa hesaplarına ulaşmak için yedek al. Dosya parolayla şifrelenir; parolayı unutursan açılamaz.</source>
+        <translation>Haz una copia para llegar a tus cuentas si pierdes el ordenador. El archivo se cifra con una contraseña; si la olvidas, no se puede abrir.</translation>
+    </message>
+    <message>
+        <source>Parola</source>
+        <translation>Contraseña</translation>
+    </message>
+    <message>
+        <source>Parola (tekrar)</source>
+        <translation>Contraseña (otra vez)</translation>
+    </message>
+    <message>
+        <source>Yedeği kaydet…</source>
+        <translation>Guardar copia…</translation>
+    </message>
+    <message>
+        <source>Geri yüklemek için: İçe aktar › Dosya seç.</source>
+        <translation>Para restaurar: Importar › Elegir archivo.</translation>
+    </message>
+    <message>
+        <source>yedek almak</source>
+        <translation>hacer una copia</translation>
     </message>
 </context>
 <context>

@@ -8,17 +8,21 @@
 #include "system/clipboardwriters.h"
 #include "system/copycontroller.h"
 #include "system/secretstores.h"
+#include "ui/apptheme.h"
 #include "ui/brandmark.h"
 #include "ui/ds.h"
 #include "ui/mainwindow.h"
 #include "ui/permissionwindow.h"
+#include "ui/settingswindow.h"
 #include "ui/trayicon.h"
 #include "ui/traypanel.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
 #include <QStyleFactory>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -147,11 +151,22 @@ void QuillmintApp::showMainWindow(std::optional<MainSheet> sheet)
 void QuillmintApp::showSettings()
 {
     if (!m_settings) {
-        auto *text = new QLabel(tr("Ayarlar"));
-        text->setAlignment(Qt::AlignCenter);
-        m_settings = placeholderWindow(tr("Ayarlar"), text);
-        m_settings->resize(520, 380);
-        m_settings->installEventFilter(this);
+        SettingsWindow::Hooks hooks;
+        hooks.program = QCoreApplication::applicationFilePath();
+        hooks.relaunch = [] {
+            // The bus name goes first, so the new start becomes the running instance instead of
+            // handing its start over to this one.
+            QDBusConnection::sessionBus().unregisterService(SingleInstance::serviceName);
+            QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
+            QCoreApplication::quit();
+        };
+        auto *settings = new SettingsWindow(*m_store, std::move(hooks));
+        settings->setAttribute(Qt::WA_QuitOnClose, false);
+        settings->setAttribute(Qt::WA_DeleteOnClose);
+        settings->installEventFilter(this);
+        m_settings = settings;
+    } else if (auto *settings = qobject_cast<SettingsWindow *>(m_settings.data())) {
+        settings->showStoredPane();
     }
     m_notice->hide();
     raise(m_settings);
@@ -210,7 +225,12 @@ int runApplication(int argc, char *argv[])
 
     const bool demo = Snapshot::active();
     QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
-    QApplication::setPalette(DS::palette(demo && Snapshot::dark() ? Appearance::dark : Appearance::light));
+    if (demo) {
+        ThemeController::instance().setDemo(true);
+        QApplication::setPalette(DS::palette(Snapshot::dark() ? Appearance::dark : Appearance::light));
+    } else {
+        ThemeController::instance().apply();
+    }
 
     QStringList arguments = QCoreApplication::arguments().mid(1);
     const bool startHidden = arguments.removeAll(u"--background"_s) > 0;

@@ -7,13 +7,13 @@
 #include "core/wipe.h"
 #include "import/importer.h"
 #include "import/qrscanner.h"
+#include "system/applanguage.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QLocale>
-#include <QTranslator>
 
 #include <cmath>
 
@@ -153,15 +153,7 @@ int runParse(Io &io, Arguments args)
 
 void installTranslator(QCoreApplication &app)
 {
-    const QStringList languages = QLocale::system().uiLanguages();
-    const QLocale::Language language
-        = languages.isEmpty() ? QLocale::system().language() : QLocale(languages.first()).language();
-    if (language == QLocale::Turkish)
-        return;
-    const QString name = language == QLocale::Spanish ? u"es"_s : u"en"_s;
-    auto *translator = new QTranslator(&app);
-    if (translator->load(u":/i18n/quillmint_"_s + name + u".qm"_s))
-        QCoreApplication::installTranslator(translator);
+    AppLanguages::install(app);
 }
 
 bool isCommand(int argc, char *argv[])

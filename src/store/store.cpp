@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "core/text.h"
 #include "core/totp.h"
+#include "core/wipe.h"
 #include "import/backup.h"
 
 #include <QCollator>
@@ -601,6 +602,48 @@ std::optional<QString> Store::exportBackup(const QString &password, const QStrin
     setPrefs(prefs);
     flash(QCoreApplication::translate("Store", "Şifreli yedek kaydedildi."));
     return std::nullopt;
+}
+
+void Store::exportBackupInBackground(
+    const QString &password, const QString &path, std::function<void(std::optional<QString>)> done)
+{
+    if (std::optional<QString> refusal = refuseBackupTarget(path)) {
+        flash(*refusal);
+        done(refusal);
+        return;
+    }
+    struct Outcome {
+        bool sealed = false;
+        QString error;
+    };
+    auto *watcher = new QFutureWatcher<Outcome>(this);
+    connect(watcher, &QFutureWatcher<Outcome>::finished, this, [this, watcher, done = std::move(done)] {
+        const Outcome outcome = watcher->result();
+        watcher->deleteLater();
+        if (!outcome.sealed)
+            return done(QString());
+        if (!outcome.error.isEmpty()) {
+            flash(outcome.error);
+            return done(outcome.error);
+        }
+        Preferences prefs = m_prefs;
+        prefs.lastBackup = currentTime();
+        setPrefs(prefs);
+        flash(QCoreApplication::translate("Store", "Şifreli yedek kaydedildi."));
+        done(std::nullopt);
+    });
+    watcher->setFuture(QtConcurrent::run([accounts = allParsed(), password = QString(password), path]() mutable {
+        Outcome outcome;
+        std::optional<QByteArray> sealed = Backup::seal(accounts, password);
+        for (ParsedAccount &account : accounts)
+            wipeSecret(account.secret);
+        wipeSecret(password);
+        if (!sealed)
+            return outcome;
+        outcome.sealed = true;
+        (void)writeAtomically(path, *sealed, &outcome.error);
+        return outcome;
+    }));
 }
 
 QString Store::suggestedBackupFileName() const

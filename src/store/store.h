@@ -141,6 +141,10 @@ public:
     /// not a regular file (after symbolic links) is refused, a write error gives the system's
     /// description; an empty text, without a toast, when sealing failed.
     [[nodiscard]] std::optional<QString> exportBackup(const QString &password, const QString &path);
+    /// `exportBackup` with the key derivation, sealing and writing on a worker thread, so the windows
+    /// keep drawing; `done` gets the same outcome on this thread, after `lastBackup` and the toast.
+    void exportBackupInBackground(
+        const QString &password, const QString &path, std::function<void(std::optional<QString>)> done);
     /// "Quillmint YYYY-MM-DD.quillmint" for today's date in UTC.
     QString suggestedBackupFileName() const;
 
