@@ -691,6 +691,13 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
     </message>
 </context>
 <context>
+    <name>PortalShortcuts</name>
+    <message>
+        <source>Arama panelini aç ya da kapat</source>
+        <translation>Open or close the search panel</translation>
+    </message>
+</context>
+<context>
     <name>QuillmintApp</name>
     <message>
         <source>Ana pencereyi aç</source>
@@ -714,6 +721,21 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
     <message>
         <source>QR kod bir 2FA hesabı içermiyor.</source>
         <translation>The QR code does not contain a 2FA account.</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutRecorder</name>
+    <message>
+        <source>Kısayolu kaldır</source>
+        <translation>Remove shortcut</translation>
+    </message>
+    <message>
+        <source>Tuşlara bas…</source>
+        <translation>Press keys…</translation>
+    </message>
+    <message>
+        <source>Kısayol yok</source>
+        <translation>No shortcut</translation>
     </message>
 </context>
 <context>

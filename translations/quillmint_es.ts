@@ -691,6 +691,13 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
     </message>
 </context>
 <context>
+    <name>PortalShortcuts</name>
+    <message>
+        <source>Arama panelini aç ya da kapat</source>
+        <translation>Abrir o cerrar el panel de búsqueda</translation>
+    </message>
+</context>
+<context>
     <name>QuillmintApp</name>
     <message>
         <source>Ana pencereyi aç</source>
@@ -714,6 +721,21 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
     <message>
         <source>QR kod bir 2FA hesabı içermiyor.</source>
         <translation>El código QR no contiene una cuenta 2FA.</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutRecorder</name>
+    <message>
+        <source>Kısayolu kaldır</source>
+        <translation>Quitar atajo</translation>
+    </message>
+    <message>
+        <source>Tuşlara bas…</source>
+        <translation>Pulsa las teclas…</translation>
+    </message>
+    <message>
+        <source>Kısayol yok</source>
+        <translation>Sin atajo</translation>
     </message>
 </context>
 <context>
