@@ -21,9 +21,8 @@ constexpr QSize buttonSize {120, 24};
 constexpr int buttonRadius = 6;
 constexpr int escapeKeyCode = 53;
 
-QString rgba(QColor color, qreal opacity)
+QString rgba(const QColor &color)
 {
-    color.setAlphaF(color.alphaF() * opacity);
     return u"rgba(%1, %2, %3, %4)"_s.arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
 }
 
@@ -171,7 +170,7 @@ void ShortcutRecorder::refresh()
     m_button->setStyleSheet(
         u"QPushButton { border: none; border-radius: %1px; padding: 0 6px; color: %2; background: %3; }"_s
             .arg(buttonRadius)
-            .arg(rgba(text, 1), rgba(background, 1)));
+            .arg(rgba(text), rgba(background)));
 
     const QIcon icon = Icons::tinted(u"edit-clear"_s, ds.secondaryLabel);
     m_remove->setIcon(icon);
