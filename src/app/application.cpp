@@ -7,6 +7,8 @@
 #include "store/store.h"
 #include "system/clipboardwriters.h"
 #include "system/copycontroller.h"
+#include "system/hotkeycenter.h"
+#include "system/linux/xkbnames.h"
 #include "system/secretstores.h"
 #include "ui/apptheme.h"
 #include "ui/brandmark.h"
@@ -54,12 +56,22 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
     , m_options(options)
     , m_notice(std::make_unique<BackgroundNotice>())
 {
+    // Before any window shows a shortcut: "Ctrl+Alt+6" rather than "#22".
+    XkbNames::install();
     m_clipboard = makeSystemClipboardWriter();
     m_copier = std::make_unique<CopyController>(*m_clipboard);
     Store::Options storeOptions;
     storeOptions.demo = options.demo;
     storeOptions.copyCode
         = [this](const QString &code, qint64 seconds, bool) { m_copier->copy(code, std::chrono::seconds(seconds)); };
+    // Until the quick panel is there, the shortcut brings the main window forward.
+    m_toggleQuickPanel = [this] { showMainWindow(std::nullopt); };
+    storeOptions.registerHotkey = [this](Store &store) {
+        store.setShortcutTaken(HotkeyCenter::shared().registerOnly(store.prefs().shortcut, [this] {
+            if (m_toggleQuickPanel)
+                m_toggleQuickPanel();
+        }));
+    };
     if (options.demo) {
         storeOptions.demoSetUp = [](Store &store) { Snapshot::loadDemo(store); };
     } else {
@@ -91,6 +103,8 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
 
 QuillmintApp::~QuillmintApp()
 {
+    if (!m_options.demo)
+        HotkeyCenter::shared().unregisterAll();
     MainWindow::setOpener({});
     delete m_panel;
     delete m_window;

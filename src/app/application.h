@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -63,6 +64,8 @@ private:
     TrayPanel *m_panel = nullptr;
     QPointer<QWidget> m_settings;
     QPointer<QWidget> m_about;
+    /// What the global shortcut does.
+    std::function<void()> m_toggleQuickPanel;
 };
 
 /// The desktop application: `quillmint` without a subcommand, or with a quillmint:// address.

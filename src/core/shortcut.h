@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHashFunctions>
 #include <QJsonValue>
 #include <QString>
 #include <Qt>
@@ -37,4 +38,8 @@ struct Shortcut {
     static std::optional<Shortcut> fromJson(const QJsonValue &value);
 
     friend bool operator==(const Shortcut &, const Shortcut &) = default;
+    friend size_t qHash(const Shortcut &shortcut, size_t seed = 0) noexcept
+    {
+        return qHashMulti(seed, shortcut.keyCode, shortcut.modifiers);
+    }
 };

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "system/hotkeycenter.h"
+
+#include <QDBusObjectPath>
+#include <QObject>
+#include <QVariantMap>
+
+#include <memory>
+
+/// Global shortcuts under Wayland through the desktop portal (org.freedesktop.portal.GlobalShortcuts):
+/// one session, all combinations bound in one call as preferred triggers, presses arrive as the
+/// portal's Activated signal. The desktop asks the user and may choose other keys.
+class PortalShortcuts final : public QObject, public HotkeyRegistrar {
+    Q_OBJECT
+public:
+    /// Null when the session bus has no portal or the portal no global shortcuts.
+    static std::unique_ptr<PortalShortcuts> create();
+    ~PortalShortcuts() override;
+
+    /// Refuses nothing itself: the portal answers later, in its own dialog.
+    [[nodiscard]] QSet<quint32> grab(const QList<Binding> &bindings) override;
+    void releaseAll() override;
+
+private Q_SLOTS:
+    void sessionCreated(uint response, const QVariantMap &results);
+    void activated(
+        const QDBusObjectPath &session, const QString &shortcutId, qulonglong timestamp, const QVariantMap &options);
+
+private:
+    PortalShortcuts();
+    void bind();
+    QString requestPath(const QString &token) const;
+
+    QString m_session;
+    bool m_creating = false;
+    QList<Binding> m_bindings;
+};

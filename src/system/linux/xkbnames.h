@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+/// Key names from the X server's current keyboard layout (xkbcommon): the character a key position
+/// carries without modifiers, read afresh each time so that a layout switch shows at once.
+namespace XkbNames {
+
+/// The character of a macOS key code's position in the current layout; nothing without an X server,
+/// for a position off the table or for a key that types no visible character.
+std::optional<QString> name(quint32 macKeyCode);
+
+/// Hands `name` to `Shortcut::setLayoutNames`; false (and nothing installed) without an X server.
+bool install();
+
+} // namespace XkbNames
