@@ -16,6 +16,7 @@
 #include "ui/mainwindow.h"
 #include "ui/permissionwindow.h"
 #include "ui/settingswindow.h"
+#include "ui/shortcutrecorder.h"
 #include "ui/trayicon.h"
 #include "ui/traypanel.h"
 
@@ -167,6 +168,7 @@ void QuillmintApp::showSettings()
     if (!m_settings) {
         SettingsWindow::Hooks hooks;
         hooks.program = QCoreApplication::applicationFilePath();
+        hooks.shortcutRecorder = [this](QWidget *parent) { return new ShortcutRecorder(*m_store, parent); };
         hooks.relaunch = [] {
             // The bus name goes first, so the new start becomes the running instance instead of
             // handing its start over to this one.
