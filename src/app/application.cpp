@@ -8,17 +8,21 @@
 #include "system/clipboardwriters.h"
 #include "system/copycontroller.h"
 #include "system/secretstores.h"
+#include "ui/aboutview.h"
 #include "ui/brandmark.h"
 #include "ui/ds.h"
 #include "ui/mainwindow.h"
 #include "ui/permissionwindow.h"
 #include "ui/trayicon.h"
 #include "ui/traypanel.h"
+#include "ui/updatesettings.h"
+#include "update/updater.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QSettings>
 #include <QStyleFactory>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -72,6 +76,8 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
     m_window->installEventFilter(this);
     connect(m_window, &MainWindow::settingsRequested, this, &QuillmintApp::showSettings);
     connect(m_window, &MainWindow::aboutRequested, this, &QuillmintApp::showAbout);
+    connect(m_window, &MainWindow::checkForUpdatesRequested, this, &QuillmintApp::checkForUpdates);
+    m_window->setUpdateCheckAvailable(Updater::shared().hasUpdater());
     MainWindow::setOpener([this](std::optional<MainSheet> sheet) { showMainWindow(sheet); });
 
     // Without a tray nothing could bring a hidden window back, so the window opens and closing it quits.
@@ -147,9 +153,13 @@ void QuillmintApp::showMainWindow(std::optional<MainSheet> sheet)
 void QuillmintApp::showSettings()
 {
     if (!m_settings) {
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
         auto *text = new QLabel(tr("Ayarlar"));
         text->setAlignment(Qt::AlignCenter);
-        m_settings = placeholderWindow(tr("Ayarlar"), text);
+        column->addWidget(text, 1);
+        column->addWidget(new UpdateSettings(Updater::shared(), content));
+        m_settings = placeholderWindow(tr("Ayarlar"), content);
         m_settings->resize(520, 380);
         m_settings->installEventFilter(this);
     }
@@ -160,24 +170,24 @@ void QuillmintApp::showSettings()
 void QuillmintApp::showAbout()
 {
     if (!m_about) {
-        auto *content = new QWidget;
-        auto *column = new QVBoxLayout(content);
-        column->setSpacing(8);
-        column->addWidget(new BrandMark(64, content), 0, Qt::AlignHCenter);
-        auto *name = new QLabel(u"Quillmint"_s, content);
-        name->setFont(DS::font(DS::Text::title2, QFont::DemiBold));
-        name->setAlignment(Qt::AlignCenter);
-        column->addWidget(name);
-        auto *version = new QLabel(QCoreApplication::applicationVersion(), content);
-        version->setForegroundRole(QPalette::PlaceholderText);
-        version->setAlignment(Qt::AlignCenter);
-        column->addWidget(version);
-        m_about = placeholderWindow(tr("Quillmint hakkında"), content);
-        m_about->setFixedSize(m_about->sizeHint().expandedTo(QSize(300, 200)));
-        m_about->installEventFilter(this);
+        auto *about = new AboutView(*m_store, true);
+        about->setAttribute(Qt::WA_DeleteOnClose);
+        about->installEventFilter(this);
+        m_about = about;
     }
     m_notice->hide();
     raise(m_about);
+}
+
+void QuillmintApp::checkForUpdates()
+{
+    Updater &updater = Updater::shared();
+    if (!updater.hasUpdater())
+        return;
+    QSettings().setValue(u"settingsPane"_s, u"Genel"_s);
+    showSettings();
+    if (updater.phase().kind != Updater::Phase::Kind::available)
+        updater.check();
 }
 
 bool QuillmintApp::eventFilter(QObject *watched, QEvent *event)

@@ -7,6 +7,7 @@
 #include "core/wipe.h"
 #include "import/importer.h"
 #include "import/qrscanner.h"
+#include "update/appinfo.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -153,12 +154,9 @@ int runParse(Io &io, Arguments args)
 
 void installTranslator(QCoreApplication &app)
 {
-    const QStringList languages = QLocale::system().uiLanguages();
-    const QLocale::Language language
-        = languages.isEmpty() ? QLocale::system().language() : QLocale(languages.first()).language();
-    if (language == QLocale::Turkish)
+    const QString name = activeLanguage();
+    if (name == u"tr"_s)
         return;
-    const QString name = language == QLocale::Spanish ? u"es"_s : u"en"_s;
     auto *translator = new QTranslator(&app);
     if (translator->load(u":/i18n/quillmint_"_s + name + u".qm"_s))
         QCoreApplication::installTranslator(translator);
