@@ -2,6 +2,76 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
     <context>
+        <name>AboutView</name>
+        <message>
+            <source>Masaüstü için iki adımlı doğrulama</source>
+            <translation>Two-step verification for the desktop</translation>
+        </message>
+        <message>
+            <source>Sürüm %1 (%2) · Linux</source>
+            <translation>Version %1 (%2) · Linux</translation>
+        </message>
+        <message>
+            <source>Geri bildirim gönder</source>
+            <translation>Send feedback</translation>
+        </message>
+        <message>
+            <source>Kapat</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>Quillmint hakkında</source>
+            <translation>About Quillmint</translation>
+        </message>
+        <message>
+            <source>Sistem tepsisi</source>
+            <translation>System tray</translation>
+        </message>
+        <message>
+            <source>Bütün kodlar tek tıkla, kalan süreyle</source>
+            <translation>Every code in one click, with the time left</translation>
+        </message>
+        <message>
+            <source>Kısayol</source>
+            <translation>Shortcut</translation>
+        </message>
+        <message>
+            <source>Arama paneli: kodu kopyala ya da öndeki uygulamaya yaz</source>
+            <translation>Search panel: copy the code or type it into the front app</translation>
+        </message>
+        <message>
+            <source>QR tarama</source>
+            <translation>QR scanning</translation>
+        </message>
+        <message>
+            <source>Ekrandaki QR kodu telefona gerek kalmadan ekle</source>
+            <translation>Add the QR code on the screen without needing your phone</translation>
+        </message>
+        <message>
+            <source>Kilit</source>
+            <translation>Lock</translation>
+        </message>
+        <message>
+            <source>Uygulama kilitli açılır, kodlar parolayla görünür</source>
+            <translation>The app opens locked; the codes show after your password</translation>
+        </message>
+        <message>
+            <source>İçe aktar</source>
+            <translation>Import</translation>
+        </message>
+        <message>
+            <source>Google Authenticator, 2FAS, Aegis, otpauth bağlantıları</source>
+            <translation>Google Authenticator, 2FAS, Aegis, otpauth links</translation>
+        </message>
+        <message numerus="yes">
+            <source>Hesap: %n</source>
+            <translation>
+                <numerusform>Accounts: %n</numerusform>
+                <numerusform>Accounts: %n</numerusform>
+            </translation>
+        </message>
+    </context>
+    <context>
         <name>AccountRow</name>
         <message>
             <source>Kopyala</source>
@@ -608,6 +678,14 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
             <source>Vazgeç</source>
             <translation>Cancel</translation>
         </message>
+        <message>
+            <source>Güncellemeleri denetle…</source>
+            <translation>Check for updates…</translation>
+        </message>
+        <message>
+            <source>Geri bildirim gönder…</source>
+            <translation>Send feedback…</translation>
+        </message>
     </context>
     <context>
         <name>ManualAdd</name>
@@ -786,6 +864,13 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
         <message>
             <source>Arama panelini aç ya da kapat</source>
             <translation>Open or close the search panel</translation>
+        </message>
+    </context>
+    <context>
+        <name>PrivacyNote</name>
+        <message>
+            <source>2FA anahtarların yalnız bu bilgisayarın anahtarlığında durur ve hiçbir yere gönderilmez. Hesap yok, veri toplamayız. Uygulama internete yalnız yeni sürüm var mı diye bakmak için bağlanır.</source>
+            <translation>Your 2FA keys stay only in this computer's keyring and are never sent anywhere. No account, and we collect no data. The app goes online only to see whether there is a new version.</translation>
         </message>
     </context>
     <context>
@@ -1118,6 +1203,92 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
         <message>
             <source>%1 için hesap bulunamadı.</source>
             <translation>No account found for %1.</translation>
+        </message>
+    </context>
+    <context>
+        <name>UpdateSettings</name>
+        <message>
+            <source>Güncelleme</source>
+            <translation>Updates</translation>
+        </message>
+        <message>
+            <source>Güncellemeleri otomatik denetle</source>
+            <translation>Check for updates automatically</translation>
+        </message>
+        <message>
+            <source>Sürüm %1</source>
+            <translation>Version %1</translation>
+        </message>
+        <message>
+            <source>Sonra</source>
+            <translation>Later</translation>
+        </message>
+        <message>
+            <source>Güncelle</source>
+            <translation>Update</translation>
+        </message>
+        <message>
+            <source>Vazgeç</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>Şimdi denetle</source>
+            <translation>Check now</translation>
+        </message>
+        <message>
+            <source>Quillmint günde bir kez %1 adresinden yalnız sürüm bilgisini okur. Kişisel veri gönderilmez.</source>
+            <translation>Once a day Quillmint reads only the version information from %1. No personal data is sent.</translation>
+        </message>
+        <message>
+            <source>Denetleniyor…</source>
+            <translation>Checking…</translation>
+        </message>
+        <message>
+            <source>Yeni sürüm var: %1</source>
+            <translation>New version available: %1</translation>
+        </message>
+        <message>
+            <source>İndiriliyor…</source>
+            <translation>Downloading…</translation>
+        </message>
+        <message>
+            <source>Hazırlanıyor…</source>
+            <translation>Preparing…</translation>
+        </message>
+        <message>
+            <source>Kuruluyor. Quillmint yeniden açılacak.</source>
+            <translation>Installing. Quillmint will open again.</translation>
+        </message>
+        <message>
+            <source>Güncelsin. En yeni sürümü kullanıyorsun.</source>
+            <translation>You are up to date. You are using the newest version.</translation>
+        </message>
+    </context>
+    <context>
+        <name>Updater</name>
+        <message>
+            <source>Güncelleme sunucusu yanıt vermedi.</source>
+            <translation>The update server did not answer.</translation>
+        </message>
+        <message>
+            <source>Güncelleme sunucusu güvenli olmayan bir adrese yönlendirdi.</source>
+            <translation>The update server redirected to an unsafe address.</translation>
+        </message>
+        <message>
+            <source>Güncelleme bilgisi okunamadı.</source>
+            <translation>Could not read the update information.</translation>
+        </message>
+        <message>
+            <source>Güncelleme bilgisi alınamadı (HTTP %1).</source>
+            <translation>Could not get the update information (HTTP %1).</translation>
+        </message>
+        <message>
+            <source>Güncelleme sunucusunun sertifikası doğrulanamadı.</source>
+            <translation>The update server's certificate could not be verified.</translation>
+        </message>
+        <message>
+            <source>Güncelleme sunucusuna ulaşılamadı.</source>
+            <translation>Could not reach the update server.</translation>
         </message>
     </context>
 </TS>

@@ -2,6 +2,76 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es">
     <context>
+        <name>AboutView</name>
+        <message>
+            <source>Masaüstü için iki adımlı doğrulama</source>
+            <translation>Verificación en dos pasos para el escritorio</translation>
+        </message>
+        <message>
+            <source>Sürüm %1 (%2) · Linux</source>
+            <translation>Versión %1 (%2) · Linux</translation>
+        </message>
+        <message>
+            <source>Geri bildirim gönder</source>
+            <translation>Enviar comentarios</translation>
+        </message>
+        <message>
+            <source>Kapat</source>
+            <translation>Cerrar</translation>
+        </message>
+        <message>
+            <source>Quillmint hakkında</source>
+            <translation>Acerca de Quillmint</translation>
+        </message>
+        <message>
+            <source>Sistem tepsisi</source>
+            <translation>Bandeja del sistema</translation>
+        </message>
+        <message>
+            <source>Bütün kodlar tek tıkla, kalan süreyle</source>
+            <translation>Todos los códigos con un clic, con el tiempo restante</translation>
+        </message>
+        <message>
+            <source>Kısayol</source>
+            <translation>Atajo</translation>
+        </message>
+        <message>
+            <source>Arama paneli: kodu kopyala ya da öndeki uygulamaya yaz</source>
+            <translation>Panel de búsqueda: copia el código o escríbelo en la aplicación activa</translation>
+        </message>
+        <message>
+            <source>QR tarama</source>
+            <translation>Escaneo QR</translation>
+        </message>
+        <message>
+            <source>Ekrandaki QR kodu telefona gerek kalmadan ekle</source>
+            <translation>Añade el código QR de la pantalla sin necesitar el teléfono</translation>
+        </message>
+        <message>
+            <source>Kilit</source>
+            <translation>Bloqueo</translation>
+        </message>
+        <message>
+            <source>Uygulama kilitli açılır, kodlar parolayla görünür</source>
+            <translation>La aplicación se abre bloqueada; los códigos se ven con tu contraseña</translation>
+        </message>
+        <message>
+            <source>İçe aktar</source>
+            <translation>Importar</translation>
+        </message>
+        <message>
+            <source>Google Authenticator, 2FAS, Aegis, otpauth bağlantıları</source>
+            <translation>Google Authenticator, 2FAS, Aegis, enlaces otpauth</translation>
+        </message>
+        <message numerus="yes">
+            <source>Hesap: %n</source>
+            <translation>
+                <numerusform>Cuentas: %n</numerusform>
+                <numerusform>Cuentas: %n</numerusform>
+            </translation>
+        </message>
+    </context>
+    <context>
         <name>AccountRow</name>
         <message>
             <source>Kopyala</source>
@@ -608,6 +678,14 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
             <source>Vazgeç</source>
             <translation>Cancelar</translation>
         </message>
+        <message>
+            <source>Güncellemeleri denetle…</source>
+            <translation>Buscar actualizaciones…</translation>
+        </message>
+        <message>
+            <source>Geri bildirim gönder…</source>
+            <translation>Enviar comentarios…</translation>
+        </message>
     </context>
     <context>
         <name>ManualAdd</name>
@@ -786,6 +864,13 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
         <message>
             <source>Arama panelini aç ya da kapat</source>
             <translation>Abrir o cerrar el panel de búsqueda</translation>
+        </message>
+    </context>
+    <context>
+        <name>PrivacyNote</name>
+        <message>
+            <source>2FA anahtarların yalnız bu bilgisayarın anahtarlığında durur ve hiçbir yere gönderilmez. Hesap yok, veri toplamayız. Uygulama internete yalnız yeni sürüm var mı diye bakmak için bağlanır.</source>
+            <translation>Tus claves 2FA se guardan solo en el llavero de este ordenador y nunca se envían a ningún sitio. Sin cuenta, y no recopilamos datos. La aplicación solo se conecta a internet para ver si hay una versión nueva.</translation>
         </message>
     </context>
     <context>
@@ -1118,6 +1203,92 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
         <message>
             <source>%1 için hesap bulunamadı.</source>
             <translation>No se encontró ninguna cuenta para %1.</translation>
+        </message>
+    </context>
+    <context>
+        <name>UpdateSettings</name>
+        <message>
+            <source>Güncelleme</source>
+            <translation>Actualizaciones</translation>
+        </message>
+        <message>
+            <source>Güncellemeleri otomatik denetle</source>
+            <translation>Buscar actualizaciones automáticamente</translation>
+        </message>
+        <message>
+            <source>Sürüm %1</source>
+            <translation>Versión %1</translation>
+        </message>
+        <message>
+            <source>Sonra</source>
+            <translation>Más tarde</translation>
+        </message>
+        <message>
+            <source>Güncelle</source>
+            <translation>Actualizar</translation>
+        </message>
+        <message>
+            <source>Vazgeç</source>
+            <translation>Cancelar</translation>
+        </message>
+        <message>
+            <source>Şimdi denetle</source>
+            <translation>Buscar ahora</translation>
+        </message>
+        <message>
+            <source>Quillmint günde bir kez %1 adresinden yalnız sürüm bilgisini okur. Kişisel veri gönderilmez.</source>
+            <translation>Una vez al día Quillmint solo lee la información de versión de %1. No se envían datos personales.</translation>
+        </message>
+        <message>
+            <source>Denetleniyor…</source>
+            <translation>Buscando…</translation>
+        </message>
+        <message>
+            <source>Yeni sürüm var: %1</source>
+            <translation>Nueva versión disponible: %1</translation>
+        </message>
+        <message>
+            <source>İndiriliyor…</source>
+            <translation>Descargando…</translation>
+        </message>
+        <message>
+            <source>Hazırlanıyor…</source>
+            <translation>Preparando…</translation>
+        </message>
+        <message>
+            <source>Kuruluyor. Quillmint yeniden açılacak.</source>
+            <translation>Instalando. Quillmint se volverá a abrir.</translation>
+        </message>
+        <message>
+            <source>Güncelsin. En yeni sürümü kullanıyorsun.</source>
+            <translation>Estás al día. Usas la versión más reciente.</translation>
+        </message>
+    </context>
+    <context>
+        <name>Updater</name>
+        <message>
+            <source>Güncelleme sunucusu yanıt vermedi.</source>
+            <translation>El servidor de actualizaciones no respondió.</translation>
+        </message>
+        <message>
+            <source>Güncelleme sunucusu güvenli olmayan bir adrese yönlendirdi.</source>
+            <translation>El servidor de actualizaciones redirigió a una dirección no segura.</translation>
+        </message>
+        <message>
+            <source>Güncelleme bilgisi okunamadı.</source>
+            <translation>No se pudo leer la información de actualización.</translation>
+        </message>
+        <message>
+            <source>Güncelleme bilgisi alınamadı (HTTP %1).</source>
+            <translation>No se pudo obtener la información de actualización (HTTP %1).</translation>
+        </message>
+        <message>
+            <source>Güncelleme sunucusunun sertifikası doğrulanamadı.</source>
+            <translation>No se pudo verificar el certificado del servidor de actualizaciones.</translation>
+        </message>
+        <message>
+            <source>Güncelleme sunucusuna ulaşılamadı.</source>
+            <translation>No se pudo contactar con el servidor de actualizaciones.</translation>
         </message>
     </context>
 </TS>

@@ -10,6 +10,7 @@
 #include "system/hotkeycenter.h"
 #include "system/linux/xkbnames.h"
 #include "system/secretstores.h"
+#include "ui/aboutview.h"
 #include "ui/apptheme.h"
 #include "ui/brandmark.h"
 #include "ui/ds.h"
@@ -19,6 +20,8 @@
 #include "ui/shortcutrecorder.h"
 #include "ui/trayicon.h"
 #include "ui/traypanel.h"
+#include "ui/updatesettings.h"
+#include "update/updater.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -26,6 +29,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
+#include <QSettings>
 #include <QStyleFactory>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -35,19 +39,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-/// A small window of its own, closed with Escape.
-QWidget *placeholderWindow(const QString &title, QWidget *content)
+/// Escape closes a window of its own, as it does a dialog.
+void closeOnEscape(QWidget *window)
 {
-    auto *window = new QWidget(nullptr, Qt::Window);
-    window->setWindowTitle(title);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    auto *layout = new QVBoxLayout(window);
-    layout->addWidget(content);
     auto *close = new QAction(window);
     close->setShortcut(QKeySequence(Qt::Key_Escape));
     QObject::connect(close, &QAction::triggered, window, &QWidget::close);
     window->addAction(close);
-    return window;
 }
 
 } // namespace
@@ -89,6 +87,8 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
     m_window->installEventFilter(this);
     connect(m_window, &MainWindow::settingsRequested, this, &QuillmintApp::showSettings);
     connect(m_window, &MainWindow::aboutRequested, this, &QuillmintApp::showAbout);
+    connect(m_window, &MainWindow::checkForUpdatesRequested, this, &QuillmintApp::checkForUpdates);
+    m_window->setUpdateCheckAvailable(Updater::shared().hasUpdater());
     MainWindow::setOpener([this](std::optional<MainSheet> sheet) { showMainWindow(sheet); });
 
     // Without a tray nothing could bring a hidden window back, so the window opens and closing it quits.
@@ -169,6 +169,8 @@ void QuillmintApp::showSettings()
         SettingsWindow::Hooks hooks;
         hooks.program = QCoreApplication::applicationFilePath();
         hooks.shortcutRecorder = [this](QWidget *parent) { return new ShortcutRecorder(*m_store, parent); };
+        hooks.updateSection = [](QWidget *parent) { return new UpdateSettings(Updater::shared(), parent); };
+        hooks.about = [this](QWidget *parent) { return new AboutView(*m_store, false, parent); };
         hooks.relaunch = [] {
             // The bus name goes first, so the new start becomes the running instance instead of
             // handing its start over to this one.
@@ -180,6 +182,7 @@ void QuillmintApp::showSettings()
         settings->setAttribute(Qt::WA_QuitOnClose, false);
         settings->setAttribute(Qt::WA_DeleteOnClose);
         settings->installEventFilter(this);
+        closeOnEscape(settings);
         m_settings = settings;
     } else if (auto *settings = qobject_cast<SettingsWindow *>(m_settings.data())) {
         settings->showStoredPane();
@@ -191,24 +194,24 @@ void QuillmintApp::showSettings()
 void QuillmintApp::showAbout()
 {
     if (!m_about) {
-        auto *content = new QWidget;
-        auto *column = new QVBoxLayout(content);
-        column->setSpacing(8);
-        column->addWidget(new BrandMark(64, content), 0, Qt::AlignHCenter);
-        auto *name = new QLabel(u"Quillmint"_s, content);
-        name->setFont(DS::font(DS::Text::title2, QFont::DemiBold));
-        name->setAlignment(Qt::AlignCenter);
-        column->addWidget(name);
-        auto *version = new QLabel(QCoreApplication::applicationVersion(), content);
-        version->setForegroundRole(QPalette::PlaceholderText);
-        version->setAlignment(Qt::AlignCenter);
-        column->addWidget(version);
-        m_about = placeholderWindow(tr("Quillmint hakkında"), content);
-        m_about->setFixedSize(m_about->sizeHint().expandedTo(QSize(300, 200)));
-        m_about->installEventFilter(this);
+        auto *about = new AboutView(*m_store, true);
+        about->setAttribute(Qt::WA_DeleteOnClose);
+        about->installEventFilter(this);
+        m_about = about;
     }
     m_notice->hide();
     raise(m_about);
+}
+
+void QuillmintApp::checkForUpdates()
+{
+    Updater &updater = Updater::shared();
+    if (!updater.hasUpdater())
+        return;
+    QSettings().setValue(u"settingsPane"_s, u"Genel"_s);
+    showSettings();
+    if (updater.phase().kind != Updater::Phase::Kind::available)
+        updater.check();
 }
 
 bool QuillmintApp::eventFilter(QObject *watched, QEvent *event)

@@ -45,6 +45,8 @@ public:
     void showMainWindow(std::optional<MainSheet> sheet);
     void showSettings();
     void showAbout();
+    /// "Güncellemeleri denetle…": the settings on "Genel", and a check unless an offer is on screen.
+    void checkForUpdates();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

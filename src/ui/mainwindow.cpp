@@ -15,9 +15,11 @@
 #include "ui/manualaddsheet.h"
 #include "ui/pendingreview.h"
 #include "ui/toast.h"
+#include "update/feedback.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -153,6 +155,12 @@ void MainWindow::setScanAvailable(bool available)
     m_empty->scanButton()->setEnabled(available);
 }
 
+void MainWindow::setUpdateCheckAvailable(bool available)
+{
+    if (auto *action = findChild<QAction *>(u"checkForUpdates"_s))
+        action->setEnabled(available);
+}
+
 void MainWindow::buildMenus()
 {
     QMenu *file = menuBar()->addMenu(tr("Dosya"));
@@ -173,6 +181,15 @@ void MainWindow::buildMenus()
 
     QMenu *help = menuBar()->addMenu(tr("Yardım"));
     help->addAction(tr("Quillmint hakkında"), this, &MainWindow::aboutRequested);
+    QAction *updates = help->addAction(tr("Güncellemeleri denetle…"), this, &MainWindow::checkForUpdatesRequested);
+    updates->setObjectName(u"checkForUpdates"_s);
+    updates->setEnabled(false);
+    help->addSeparator();
+    const QUrl feedback = Feedback::url();
+    QAction *feedbackAction
+        = help->addAction(tr("Geri bildirim gönder…"), this, [feedback] { QDesktopServices::openUrl(feedback); });
+    feedbackAction->setObjectName(u"sendFeedback"_s);
+    feedbackAction->setEnabled(!feedback.isEmpty());
 }
 
 void MainWindow::buildToolbar()

@@ -48,12 +48,15 @@ public:
     PendingReview *review() const { return m_review; }
     /// Whether the scanning commands can run; until a scanner is connected they are shown disabled.
     void setScanAvailable(bool available);
+    /// Whether "Güncellemeleri denetle…" can run; shown disabled until there is an updater.
+    void setUpdateCheckAvailable(bool available);
     /// The delete confirmation for one account ("Sil" removes it with its key and codes).
     void askToDelete(const Account &account);
 
 Q_SIGNALS:
     void settingsRequested();
     void aboutRequested();
+    void checkForUpdatesRequested();
     void scanScreenRequested();
     void scanImageRequested();
     void continuousScanRequested();

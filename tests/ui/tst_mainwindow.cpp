@@ -8,8 +8,10 @@
 #include "ui/mainwindow.h"
 #include "ui/pendingreview.h"
 #include "ui/traypanel.h"
+#include "update/feedback.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,6 +90,26 @@ private Q_SLOTS:
         QCOMPARE(window.pane(), MainWindow::Pane::review);
         store->setScanning(false);
         QCOMPARE(window.pane(), MainWindow::Pane::list);
+    }
+
+    void helpMenuUpdatesAndFeedback()
+    {
+        const auto store = open();
+        MainWindow window(*store);
+        auto *updates = window.findChild<QAction *>(u"checkForUpdates"_s);
+        auto *feedback = window.findChild<QAction *>(u"sendFeedback"_s);
+        QCOMPARE(updates->text(), u"Güncellemeleri denetle…"_s);
+        QCOMPARE(feedback->text(), u"Geri bildirim gönder…"_s);
+        // Greyed out until the application says there is an updater; feedback needs the build's site.
+        QVERIFY(!updates->isEnabled());
+        QCOMPARE(feedback->isEnabled(), !Feedback::url().isEmpty());
+        window.setUpdateCheckAvailable(true);
+        QSignalSpy requested(&window, &MainWindow::checkForUpdatesRequested);
+        updates->trigger();
+        QCOMPARE(requested.count(), 1);
+        window.setUpdateCheckAvailable(false);
+        updates->trigger();
+        QCOMPARE(requested.count(), 1);
     }
 
     void reviewMarksStoredAccounts()
