@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QLocale>
 #include <QSaveFile>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -50,6 +51,56 @@ bool writeAtomically(const QString &path, const QByteArray &bytes, QString *erro
 bool readable(SecretStore::Status status)
 {
     return status == SecretStore::Status::ok || status == SecretStore::Status::notFound;
+}
+
+bool reachable(SecretStore::Status status)
+{
+    return status != SecretStore::Status::unavailable && status != SecretStore::Status::locked;
+}
+
+void wipeKeys(QHash<QUuid, QByteArray> &keys)
+{
+    // A collection still shared with the store is only released: the store wipes its own keys.
+    if (keys.isDetached()) {
+        for (QByteArray &key : keys)
+            wipeSecret(key);
+    }
+    keys.clear();
+}
+
+void wipeKeys(QList<ParsedAccount> &accounts)
+{
+    if (accounts.isDetached()) {
+        for (ParsedAccount &parsed : accounts)
+            wipeSecret(parsed.secret);
+    }
+    accounts.clear();
+}
+
+bool storedAlready(const QList<Account> &accounts, const QHash<QUuid, QByteArray> &secrets, const ParsedAccount &parsed)
+{
+    for (const Account &account : accounts) {
+        // The key decides most cases cheaply; names are compared only for an equal key.
+        const auto key = secrets.constFind(account.id);
+        if (key == secrets.constEnd() || *key != parsed.secret)
+            continue;
+        if (Text::canonicallyEqual(account.issuer, parsed.account.issuer)
+            && Text::canonicallyEqual(account.name, parsed.account.name))
+            return true;
+    }
+    return false;
+}
+
+// Checked against what was stored before, not against each other: equal entries of one batch are all kept.
+QList<ParsedAccount> newOnes(
+    const QList<ParsedAccount> &requested, const QList<Account> &accounts, const QHash<QUuid, QByteArray> &secrets)
+{
+    QList<ParsedAccount> kept;
+    for (const ParsedAccount &parsed : requested) {
+        if (!storedAlready(accounts, secrets, parsed))
+            kept.append(parsed);
+    }
+    return kept;
 }
 
 // Puts what the keyring holds under the store's own entries: ids in memory win, and ids removed in
@@ -108,6 +159,83 @@ std::optional<QString> refuseBackupTarget(const QString &path)
 
 } // namespace
 
+// What a keyring write starts from, copied on the UI thread when its turn comes, and what the worker
+// found on the way; the store takes the findings back on the UI thread.
+struct Store::WriteState {
+    SecretStore *keyring = nullptr;
+    bool demo = false;
+    QList<Account> accounts;
+    QHash<QUuid, QByteArray> secrets;
+    QHash<QUuid, QList<BackupCode>> codes;
+    QSet<QUuid> removed;
+    SecretStore::Status secretsRead = SecretStore::Status::unavailable;
+    SecretStore::Status codesRead = SecretStore::Status::unavailable;
+    // Set when an item that could not be read before was read again.
+    bool secretsReread = false;
+    bool codesReread = false;
+    QHash<QUuid, QByteArray> loadedSecrets;
+    QHash<QUuid, QList<BackupCode>> loadedCodes;
+
+    WriteState() = default;
+    Q_DISABLE_COPY_MOVE(WriteState)
+    ~WriteState()
+    {
+        wipeKeys(secrets);
+        wipeKeys(loadedSecrets);
+    }
+
+    // Writing the store's collection over an item it could not read would wipe whatever the item
+    // holds, so such an item is read again first and its entries kept. False when it still cannot
+    // be read.
+    bool secretsWritable(Vault &vault)
+    {
+        if (readable(secretsRead))
+            return true;
+        loadedSecrets = vault.load();
+        secretsRead = vault.lastReadStatus();
+        secretsReread = true;
+        if (!readable(secretsRead))
+            return false;
+        for (auto it = loadedSecrets.cbegin(); it != loadedSecrets.cend(); ++it) {
+            if (!secrets.contains(it.key()) && !removed.contains(it.key()))
+                secrets.insert(it.key(), it.value());
+        }
+        return true;
+    }
+
+    bool codesWritable(Vault &vault)
+    {
+        if (readable(codesRead))
+            return true;
+        loadedCodes = vault.loadCodes();
+        codesRead = vault.lastReadStatus();
+        codesReread = true;
+        if (!readable(codesRead))
+            return false;
+        for (auto it = loadedCodes.cbegin(); it != loadedCodes.cend(); ++it) {
+            if (!codes.contains(it.key()) && !removed.contains(it.key()))
+                codes.insert(it.key(), it.value());
+        }
+        return true;
+    }
+};
+
+struct Store::AddRequest {
+    QList<ParsedAccount> accounts;
+    // Ids removed after the request was made: they are not added, whatever the worker wrote.
+    QSet<QUuid> withdrawn;
+    QList<ParsedAccount> kept;
+    AddOutcome outcome = AddOutcome::nothingNew;
+
+    AddRequest() = default;
+    Q_DISABLE_COPY_MOVE(AddRequest)
+    ~AddRequest()
+    {
+        wipeKeys(accounts);
+        wipeKeys(kept);
+    }
+};
+
 Store::Store(Options options, QObject *parent)
     : QObject(parent)
     , m_options(std::move(options))
@@ -116,6 +244,9 @@ Store::Store(Options options, QObject *parent)
     if (!m_options.clock)
         m_options.clock = [] { return QDateTime::currentDateTimeUtc(); };
     m_now = currentTime();
+    // One thread: keyring operations run one after the other, in the order they were asked for.
+    m_worker.setMaxThreadCount(1);
+    connect(&m_watcher, &QFutureWatcher<void>::finished, this, &Store::finishJob);
 
     if (m_options.demo) {
         if (m_options.demoSetUp)
@@ -127,18 +258,22 @@ Store::Store(Options options, QObject *parent)
         }
         loadPrefs();
         loadAccounts();
-        if (m_options.secretStore) {
-            m_vault = std::make_unique<Vault>(*m_options.secretStore);
+        if (SecretStore *keyring = m_options.secretStore) {
             if (m_options.keyringInBackground) {
-                // Until the read is back both items count as not read: a write in the meantime reads
-                // them first and keeps what they hold.
+                // Writes queue behind the read; until it is back the items count as not read.
                 m_secretsRead = m_codesRead = SecretStore::Status::failed;
-                connect(&m_loader, &QFutureWatcher<KeyringRead>::finished, this,
-                    [this] { takeKeyringRead(m_loader.result()); });
-                m_loader.setFuture(QtConcurrent::run(&Store::readKeyring, std::ref(*m_options.secretStore)));
-            } else {
-                takeKeyringRead(readKeyring(*m_options.secretStore));
+                m_loading = true;
             }
+            enqueue(
+                [this, keyring] {
+                    auto read = std::make_shared<KeyringRead>();
+                    return Step {[keyring, read] { *read = readKeyring(*keyring); },
+                        [this, read] {
+                            m_loading = false;
+                            takeKeyringRead(std::move(*read));
+                        }};
+                },
+                false);
         }
         if (m_options.installUrlHandler) {
             QTimer::singleShot(0, this, [this] { m_options.installUrlHandler(*this); });
@@ -155,10 +290,88 @@ Store::Store(Options options, QObject *parent)
 
 Store::~Store()
 {
-    // The worker reads through the keyring the caller owns; it must be done before that goes.
-    m_loader.waitForFinished();
+    // Queued writes still reach the keyring, which the caller owns and keeps until this is gone;
+    // each is bounded by the keyring's own deadlines. Nobody is told any more.
+    const QSignalBlocker silence(this);
+    disconnect(&m_watcher, nullptr, this, nullptr);
+    while (m_running) {
+        m_watcher.waitForFinished();
+        finishJob();
+    }
     for (QByteArray &key : m_secrets)
         wipeSecret(key);
+}
+
+void Store::enqueue(Prepare prepare, bool write)
+{
+    if (!m_options.keyringInBackground) {
+        const Step step = prepare();
+        if (step.work)
+            step.work();
+        if (step.apply)
+            step.apply();
+        return;
+    }
+    m_jobs.push_back({std::move(prepare), write});
+    if (write && m_writes++ == 0)
+        Q_EMIT busyChanged();
+    startNext();
+}
+
+void Store::startNext()
+{
+    if (m_running || m_jobs.empty())
+        return;
+    // Prepared only now, so that the operation starts from what the ones before it left.
+    m_step = m_jobs.front().prepare();
+    if (!m_step.work)
+        m_step.work = [] {};
+    m_running = true;
+    m_watcher.setFuture(QtConcurrent::run(&m_worker, m_step.work));
+}
+
+void Store::finishJob()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    const bool write = m_jobs.front().write;
+    m_jobs.pop_front();
+    const Step step = std::exchange(m_step, {});
+    if (step.apply)
+        step.apply();
+    if (write && --m_writes == 0)
+        Q_EMIT busyChanged();
+    startNext();
+}
+
+std::shared_ptr<Store::WriteState> Store::snapshot() const
+{
+    auto state = std::make_shared<WriteState>();
+    state->keyring = m_options.secretStore;
+    state->demo = m_options.demo;
+    state->accounts = m_accounts;
+    state->secrets = m_secrets;
+    state->codes = m_backupCodes;
+    state->removed = m_removedIds;
+    state->secretsRead = m_secretsRead;
+    state->codesRead = m_codesRead;
+    return state;
+}
+
+// What a write read again goes under the store's own entries; ids removed meanwhile stay out.
+void Store::takeFindings(WriteState &state)
+{
+    if (state.secretsReread) {
+        m_secretsRead = state.secretsRead;
+        if (readable(m_secretsRead) && mergeUnder(m_secrets, state.loadedSecrets, m_removedIds))
+            Q_EMIT secretsChanged();
+    }
+    if (state.codesReread) {
+        m_codesRead = state.codesRead;
+        if (readable(m_codesRead) && mergeUnder(m_backupCodes, state.loadedCodes, m_removedIds))
+            Q_EMIT backupCodesChanged();
+    }
 }
 
 Store::KeyringRead Store::readKeyring(SecretStore &keyring)
@@ -199,7 +412,7 @@ void Store::takeKeyringRead(KeyringRead read)
 
 bool Store::keyringReachable() const
 {
-    return m_secretsRead != SecretStore::Status::unavailable && m_secretsRead != SecretStore::Status::locked;
+    return reachable(m_secretsRead);
 }
 
 QString Store::defaultDataDir()
@@ -319,48 +532,6 @@ void Store::savePrefs()
     (void)writeAtomically(prefsPath(), m_prefs.toJson());
 }
 
-bool Store::saveSecrets(const QHash<QUuid, QByteArray> &secrets)
-{
-    return m_vault && m_vault->save(secrets);
-}
-
-bool Store::saveCodes(const QHash<QUuid, QList<BackupCode>> &codes)
-{
-    return m_vault && m_vault->saveCodes(codes);
-}
-
-// Writing the store's collection over an item it could not read would wipe whatever the item
-// holds, so such an item is read again first and its entries kept. False when it still cannot be read.
-bool Store::secretsWritable()
-{
-    if (!m_vault)
-        return false;
-    if (readable(m_secretsRead))
-        return true;
-    QHash<QUuid, QByteArray> loaded = m_vault->load();
-    m_secretsRead = m_vault->lastReadStatus();
-    const bool usable = readable(m_secretsRead);
-    if (usable && mergeUnder(m_secrets, loaded, m_removedIds))
-        Q_EMIT secretsChanged();
-    for (QByteArray &key : loaded)
-        wipeSecret(key);
-    return usable;
-}
-
-bool Store::codesWritable()
-{
-    if (!m_vault)
-        return false;
-    if (readable(m_codesRead))
-        return true;
-    QHash<QUuid, QList<BackupCode>> loaded = m_vault->loadCodes();
-    m_codesRead = m_vault->lastReadStatus();
-    const bool usable = readable(m_codesRead);
-    if (usable && mergeUnder(m_backupCodes, loaded, m_removedIds))
-        Q_EMIT backupCodesChanged();
-    return usable;
-}
-
 QList<Account> Store::sorted() const
 {
     QCollator collator;
@@ -414,77 +585,99 @@ QString Store::code(const Account &account) const
 
 bool Store::exists(const ParsedAccount &parsed) const
 {
-    for (const Account &account : m_accounts) {
-        // The key decides most cases cheaply; names are compared only for an equal key.
-        const auto key = m_secrets.constFind(account.id);
-        if (key == m_secrets.constEnd() || *key != parsed.secret)
-            continue;
-        if (Text::canonicallyEqual(account.issuer, parsed.account.issuer)
-            && Text::canonicallyEqual(account.name, parsed.account.name))
-            return true;
-    }
-    return false;
+    return storedAlready(m_accounts, m_secrets, parsed);
 }
 
-Store::AddResult Store::addAccounts(const QList<ParsedAccount> &accounts)
+void Store::queueAdd(const QList<ParsedAccount> &accounts, std::function<void(AddOutcome, qsizetype)> done)
 {
-    // Checked against what was stored before this call only: equal entries of one batch are all added.
-    const auto newOnes = [&] {
-        QList<ParsedAccount> kept;
-        for (const ParsedAccount &parsed : accounts) {
-            if (!exists(parsed))
-                kept.append(parsed);
-        }
-        return kept;
-    };
-    QList<ParsedAccount> kept = newOnes();
-    if (kept.isEmpty())
-        return {AddOutcome::nothingNew};
-    const QString refused = QCoreApplication::translate("Store", "Anahtarlığa yazılamadı. Hesap eklenmedi.");
-    if (!m_options.demo) {
-        const qsizetype known = m_secrets.size();
-        if (!secretsWritable()) {
-            flash(refused);
-            return {AddOutcome::keyringFailed};
-        }
-        // Keys read just now can show some entries to be stored already.
-        if (m_secrets.size() != known) {
-            kept = newOnes();
-            if (kept.isEmpty())
-                return {AddOutcome::nothingNew};
-        }
-    }
-
-    QHash<QUuid, QByteArray> secrets = m_secrets;
-    for (const ParsedAccount &parsed : std::as_const(kept))
-        secrets.insert(parsed.account.id, parsed.secret);
-    if (!m_options.demo && !saveSecrets(secrets)) {
-        flash(refused);
-        return {AddOutcome::keyringFailed};
-    }
-    m_secrets = std::move(secrets);
-    bool codesSet = false;
-    for (const ParsedAccount &parsed : std::as_const(kept)) {
-        m_accounts.append(parsed.account);
-        Q_EMIT accountAdded(parsed.account.id);
-        if (!parsed.codes.isEmpty()) {
-            m_backupCodes.insert(parsed.account.id, parsed.codes);
-            codesSet = true;
-        }
-    }
-    if (codesSet && !m_options.demo && codesWritable())
-        (void)saveCodes(m_backupCodes);
-    saveAccounts();
-    Q_EMIT secretsChanged();
-    if (codesSet)
-        Q_EMIT backupCodesChanged();
-    Q_EMIT accountsChanged();
-    return {AddOutcome::added, kept.size()};
+    auto request = std::make_shared<AddRequest>();
+    request->accounts = accounts;
+    m_queuedAdds.append(request);
+    enqueue([this, request, done = std::move(done)] {
+        auto state = snapshot();
+        request->accounts.removeIf([&](const ParsedAccount &p) { return request->withdrawn.contains(p.account.id); });
+        request->kept = newOnes(request->accounts, m_accounts, m_secrets);
+        const auto work = [state, request] {
+            if (request->kept.isEmpty())
+                return;
+            if (!state->demo) {
+                request->outcome = AddOutcome::keyringFailed;
+                if (!state->keyring)
+                    return;
+                Vault vault(*state->keyring);
+                const qsizetype known = state->secrets.size();
+                if (!state->secretsWritable(vault))
+                    return;
+                // Keys read just now can show some entries to be stored already.
+                if (state->secrets.size() != known) {
+                    request->kept = newOnes(request->accounts, state->accounts, state->secrets);
+                    if (request->kept.isEmpty()) {
+                        request->outcome = AddOutcome::nothingNew;
+                        return;
+                    }
+                }
+                QHash<QUuid, QByteArray> secrets = state->secrets;
+                for (const ParsedAccount &parsed : std::as_const(request->kept))
+                    secrets.insert(parsed.account.id, parsed.secret);
+                const bool saved = vault.save(secrets);
+                wipeKeys(secrets);
+                if (!saved)
+                    return;
+                bool codesSet = false;
+                for (const ParsedAccount &parsed : std::as_const(request->kept)) {
+                    if (!parsed.codes.isEmpty()) {
+                        state->codes.insert(parsed.account.id, parsed.codes);
+                        codesSet = true;
+                    }
+                }
+                if (codesSet && state->codesWritable(vault))
+                    (void)vault.saveCodes(state->codes);
+            }
+            request->outcome = AddOutcome::added;
+        };
+        const auto apply = [this, state, request, done] {
+            m_queuedAdds.removeOne(request);
+            takeFindings(*state);
+            qsizetype count = 0;
+            if (request->outcome == AddOutcome::keyringFailed) {
+                flash(QCoreApplication::translate("Store", "Anahtarlığa yazılamadı. Hesap eklenmedi."));
+            } else if (request->outcome == AddOutcome::added) {
+                bool codesSet = false;
+                for (const ParsedAccount &parsed : std::as_const(request->kept)) {
+                    if (request->withdrawn.contains(parsed.account.id))
+                        continue;
+                    m_secrets.insert(parsed.account.id, parsed.secret);
+                    m_accounts.append(parsed.account);
+                    ++count;
+                    Q_EMIT accountAdded(parsed.account.id);
+                    if (!parsed.codes.isEmpty()) {
+                        m_backupCodes.insert(parsed.account.id, parsed.codes);
+                        codesSet = true;
+                    }
+                }
+                saveAccounts();
+                Q_EMIT secretsChanged();
+                if (codesSet)
+                    Q_EMIT backupCodesChanged();
+                Q_EMIT accountsChanged();
+            }
+            if (done)
+                done(request->outcome, count);
+        };
+        return Step {work, apply};
+    });
 }
 
 qsizetype Store::add(const QList<ParsedAccount> &accounts)
 {
-    return addAccounts(accounts).count;
+    if (!m_options.keyringInBackground) {
+        qsizetype added = 0;
+        queueAdd(accounts, [&added](AddOutcome, qsizetype count) { added = count; });
+        return added;
+    }
+    const qsizetype fresh = newOnes(accounts, m_accounts, m_secrets).size();
+    queueAdd(accounts, {});
+    return fresh;
 }
 
 void Store::update(const Account &account)
@@ -503,6 +696,8 @@ void Store::remove(const Account &account)
 {
     const QUuid id = account.id;
     m_removedIds.insert(id);
+    for (const std::shared_ptr<AddRequest> &request : std::as_const(m_queuedAdds))
+        request->withdrawn.insert(id);
     const bool listed = m_accounts.removeIf([&](const Account &a) { return a.id == id; }) > 0;
     if (listed)
         Q_EMIT accountRemoved(id);
@@ -511,16 +706,27 @@ void Store::remove(const Account &account)
     wipeSecret(key);
     // Codes are computed on this thread only; drop its prepared HMAC state for the removed key too.
     TOTP::forgetKeys();
-    const bool hadCodes = m_backupCodes.remove(id);
+    // A write still queued may put codes of this account into the item.
+    const bool hadCodes = m_backupCodes.remove(id) || busy();
     // Keyring failures here are not reported: the account leaves the list all the same. An item
     // that could not be read keeps what it holds until a write can merge it.
     if (!m_options.demo) {
-        if (secretsWritable())
-            (void)saveSecrets(m_secrets);
-        // An unread codes item may hold this account's codes; a keyring that is locked or gone is
-        // not asked a second time.
-        if ((hadCodes || !readable(m_codesRead)) && keyringReachable() && codesWritable())
-            (void)saveCodes(m_backupCodes);
+        enqueue([this, hadCodes] {
+            auto state = snapshot();
+            const auto work = [state, hadCodes] {
+                if (!state->keyring)
+                    return;
+                Vault vault(*state->keyring);
+                if (state->secretsWritable(vault))
+                    (void)vault.save(state->secrets);
+                // An unread codes item may hold this account's codes; a keyring that is locked or
+                // gone is not asked a second time.
+                if ((hadCodes || !readable(state->codesRead)) && reachable(state->secretsRead)
+                    && state->codesWritable(vault))
+                    (void)vault.saveCodes(state->codes);
+            };
+            return Step {work, [this, state] { takeFindings(*state); }};
+        });
     }
     saveAccounts();
     Q_EMIT secretsChanged();
@@ -530,19 +736,32 @@ void Store::remove(const Account &account)
 
 void Store::confirmPending()
 {
-    const AddResult result = addAccounts(m_pending);
-    m_pending.clear();
-    Q_EMIT pendingChanged();
-    switch (result.outcome) {
-    case AddOutcome::added:
-        flash(QCoreApplication::translate("Store", "%n hesap eklendi.", nullptr, int(result.count)));
-        break;
-    case AddOutcome::nothingNew:
-        flash(QCoreApplication::translate("Store", "Yeni hesap yok, hepsi zaten ekli."));
-        break;
-    case AddOutcome::keyringFailed:
-        break; // the failure toast of the write stays
-    }
+    const auto ids = [](const QList<ParsedAccount> &accounts) {
+        QList<QUuid> result;
+        for (const ParsedAccount &parsed : accounts)
+            result.append(parsed.account.id);
+        return result;
+    };
+    const bool background = m_options.keyringInBackground;
+    queueAdd(m_pending, [this, ids, confirmed = ids(m_pending), background](AddOutcome outcome, qsizetype count) {
+        // In the background a refused write keeps the accounts for another try, and a list staged
+        // meanwhile is not thrown away.
+        if (!background || (outcome != AddOutcome::keyringFailed && ids(m_pending) == confirmed)) {
+            m_pending.clear();
+            Q_EMIT pendingChanged();
+        }
+        switch (outcome) {
+        case AddOutcome::added:
+            if (count > 0)
+                flash(QCoreApplication::translate("Store", "%n hesap eklendi.", nullptr, int(count)));
+            break;
+        case AddOutcome::nothingNew:
+            flash(QCoreApplication::translate("Store", "Yeni hesap yok, hepsi zaten ekli."));
+            break;
+        case AddOutcome::keyringFailed:
+            break; // the failure toast of the write stays
+        }
+    });
 }
 
 QList<ParsedAccount> Store::allParsed() const
@@ -559,22 +778,43 @@ QList<ParsedAccount> Store::allParsed() const
 
 void Store::setCodes(const QList<BackupCode> &codes, const Account &account)
 {
-    const QString refused = QCoreApplication::translate("Store", "Anahtarlığa yazılamadı.");
-    if (!m_options.demo && !codesWritable()) {
-        flash(refused);
-        return;
-    }
-    QHash<QUuid, QList<BackupCode>> copy = m_backupCodes;
-    if (codes.isEmpty())
-        copy.remove(account.id);
-    else
-        copy.insert(account.id, codes);
-    if (!m_options.demo && !saveCodes(copy)) {
-        flash(refused);
-        return;
-    }
-    m_backupCodes = std::move(copy);
-    Q_EMIT backupCodesChanged();
+    const QUuid id = account.id;
+    const bool removedBefore = m_removedIds.contains(id);
+    enqueue([this, codes, id, removedBefore] {
+        auto state = snapshot();
+        auto saved = std::make_shared<bool>(false);
+        const auto work = [state, saved, codes, id] {
+            if (state->demo) {
+                *saved = true;
+                return;
+            }
+            if (!state->keyring)
+                return;
+            Vault vault(*state->keyring);
+            if (!state->codesWritable(vault))
+                return;
+            QHash<QUuid, QList<BackupCode>> copy = state->codes;
+            if (codes.isEmpty())
+                copy.remove(id);
+            else
+                copy.insert(id, codes);
+            *saved = vault.saveCodes(copy);
+        };
+        const auto apply = [this, state, saved, codes, id, removedBefore] {
+            takeFindings(*state);
+            if (!*saved) {
+                flash(QCoreApplication::translate("Store", "Anahtarlığa yazılamadı."));
+                return;
+            }
+            // An account removed while its codes were being written does not get them back.
+            if (codes.isEmpty() || (!removedBefore && m_removedIds.contains(id)))
+                m_backupCodes.remove(id);
+            else
+                m_backupCodes.insert(id, codes);
+            Q_EMIT backupCodesChanged();
+        };
+        return Step {work, apply};
+    });
 }
 
 QList<HealthIssue> Store::healthIssues() const

@@ -17,10 +17,12 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUuid>
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,6 +32,7 @@
 /// "accounts.json", settings in "settings.json", keys and codes in the keyring.
 class Store : public QObject {
     Q_OBJECT
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:
     struct Options {
@@ -59,8 +62,9 @@ public:
         std::function<bool()> canType;
         /// Types text into whichever window has the keyboard focus.
         std::function<void(const QString &text)> typeText;
-        /// Reads the keyring on a worker thread, so an unlock prompt never freezes the windows; the
-        /// keys arrive with `keyringLoaded`. The command line reads in place.
+        /// Reads and writes the keyring on a worker thread, so an unlock prompt never freezes the
+        /// windows: the keys arrive with `keyringLoaded`, and the result of each write is applied
+        /// when the write ends (see `busy`). The command line reads and writes in place.
         bool keyringInBackground = false;
     };
 
@@ -81,7 +85,10 @@ public:
     /// How the last read of the keys item ended (`unavailable` without a keyring or in demo mode).
     SecretStore::Status secretsReadStatus() const { return m_secretsRead; }
     /// The keyring is being read in the background; codes show placeholders until it is done.
-    bool keyringLoading() const { return m_loader.isRunning(); }
+    bool keyringLoading() const { return m_loading; }
+    /// A keyring write is queued or running in the background. Its result (accounts added, codes
+    /// replaced, a failure toast) is applied when it ends, before this turns false again.
+    bool busy() const { return m_writes > 0; }
     /// Whether "accounts.json" is there but did not load (not JSON, a bad record, unreadable), so the
     /// store started with no accounts. Such a file is left as it is; the first save keeps it beside
     /// itself before replacing it, says so in a toast, and this turns false.
@@ -120,18 +127,24 @@ public:
     /// Whether an account with the same issuer, name and key is already stored.
     bool exists(const ParsedAccount &parsed) const;
     /// Stores the accounts that do not exist yet; the number stored. When the keyring refuses the
-    /// keys nothing is stored and the toast says so.
+    /// keys nothing is stored and the toast says so. In the background the accounts are stored when
+    /// the write ends (each announced by `accountAdded`); the number is then of those not stored
+    /// when this is called.
     qsizetype add(const QList<ParsedAccount> &accounts);
     /// Replaces the stored record with the same id; keys and codes stay. An unknown id changes nothing.
     void update(const Account &account);
-    /// Removes an account with its key and backup codes (the `delete` operation).
+    /// Removes an account with its key and backup codes (the `delete` operation). The list and the
+    /// accounts file change at once; in the background the keyring write follows.
     void remove(const Account &account);
-    /// Adds the pending accounts, empties `pending` and reports the result as a toast.
+    /// Adds the pending accounts, empties `pending` and reports the result as a toast. In the
+    /// background this happens when the keys are written; when the keyring refuses them the
+    /// accounts stay pending.
     void confirmPending();
     /// Every account that has a key, with its key and codes, in display order.
     QList<ParsedAccount> allParsed() const;
     /// Replaces an account's backup codes (an empty list removes its entry). When the keyring
-    /// refuses, the old list stays and the toast says so.
+    /// refuses, the old list stays and the toast says so. In the background the list is replaced
+    /// when the write ends.
     void setCodes(const QList<BackupCode> &codes, const Account &account);
     /// The findings of the health check.
     QList<HealthIssue> healthIssues() const;
@@ -188,6 +201,7 @@ Q_SIGNALS:
     void scanningChanged();
     void shortcutTakenChanged();
     void recordingChanged();
+    void busyChanged();
     /// `type` found no way to synthesise input and copied instead.
     void typingUnavailable();
     // Finer announcements for views that show one row per account; the coarse signals above still
@@ -200,19 +214,31 @@ Q_SIGNALS:
 
 private:
     enum class AddOutcome { added, nothingNew, keyringFailed };
-    struct AddResult {
-        AddOutcome outcome;
-        qsizetype count = 0;
+    struct AddRequest;
+    struct WriteState;
+    // A keyring operation in three steps: `prepare` runs on this thread when the operation's turn
+    // comes and gives `work`, which runs on the worker and touches no member, then `apply` back here.
+    struct Step {
+        std::function<void()> work;
+        std::function<void()> apply;
     };
-    AddResult addAccounts(const QList<ParsedAccount> &accounts);
+    using Prepare = std::function<Step()>;
+    struct Job {
+        Prepare prepare;
+        bool write = true;
+    };
+    void enqueue(Prepare prepare, bool write = true);
+    void startNext();
+    void finishJob();
+    std::shared_ptr<WriteState> snapshot() const;
+    void takeFindings(WriteState &state);
+    void queueAdd(const QList<ParsedAccount> &accounts, std::function<void(AddOutcome, qsizetype)> done);
 
     void loadPrefs();
     void loadAccounts();
     void saveAccounts();
     std::optional<QString> keepDamagedAccountsFile();
     void savePrefs();
-    bool saveSecrets(const QHash<QUuid, QByteArray> &secrets);
-    bool saveCodes(const QHash<QUuid, QList<BackupCode>> &codes);
     struct KeyringRead {
         QHash<QUuid, QByteArray> secrets;
         SecretStore::Status secretsStatus = SecretStore::Status::unavailable;
@@ -221,20 +247,26 @@ private:
     };
     static KeyringRead readKeyring(SecretStore &keyring);
     void takeKeyringRead(KeyringRead read);
-    bool secretsWritable();
-    bool codesWritable();
     QDateTime currentTime() const;
 
     Options m_options;
     QString m_dataDir;
-    std::unique_ptr<Vault> m_vault;
     // How the last read of each keyring item ended. An item whose read failed is read again before
     // it is written, so that the keyring never loses what the store could not see.
     SecretStore::Status m_secretsRead = SecretStore::Status::unavailable;
     SecretStore::Status m_codesRead = SecretStore::Status::unavailable;
     // Accounts removed during this run: a later merge with what the keyring still holds leaves them out.
     QSet<QUuid> m_removedIds;
-    QFutureWatcher<KeyringRead> m_loader;
+    // Keyring operations in the order they were asked for; the front one runs while `m_running`.
+    std::deque<Job> m_jobs;
+    Step m_step;
+    bool m_running = false;
+    bool m_loading = false;
+    int m_writes = 0;
+    // Adds not yet applied: an account removed meanwhile is withdrawn from them.
+    QList<std::shared_ptr<AddRequest>> m_queuedAdds;
+    QThreadPool m_worker;
+    QFutureWatcher<void> m_watcher;
     bool m_accountsFileDamaged = false;
 
     QList<Account> m_accounts;

@@ -95,6 +95,10 @@ BackupCodesSheet::BackupCodesSheet(Store &store, const Account &account, QWidget
     connect(m_add, &QPushButton::clicked, this, &BackupCodesSheet::addPasted);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(save, &QPushButton::clicked, this, &BackupCodesSheet::save);
+    // A keyring write under way may still change the codes this list was copied from.
+    const auto followBusy = [this, save] { save->setEnabled(!m_store.busy()); };
+    connect(&store, &Store::busyChanged, this, followBusy);
+    followBusy();
 
     rebuildList();
     m_paste->setFocus();
@@ -118,6 +122,8 @@ void BackupCodesSheet::addPasted()
 
 void BackupCodesSheet::save()
 {
+    if (m_store.busy())
+        return;
     addPasted();
     m_store.setCodes(m_codes, m_account);
     accept();

@@ -91,6 +91,8 @@ PendingReview::PendingReview(Store &store, QWidget *parent)
     connect(&store, &Store::secretsChanged, this, &PendingReview::rebuild);
     connect(&store, &Store::nowChanged, this, &PendingReview::refreshCodes);
     connect(&store, &Store::scanningChanged, this, &PendingReview::followScanning);
+    // While keys are being written the same accounts must not be confirmed a second time.
+    connect(&store, &Store::busyChanged, this, &PendingReview::rebuild);
     rebuild();
     followScanning();
 }
@@ -146,7 +148,7 @@ void PendingReview::rebuild()
 
     m_headline->setText(tr("%n hesap bulundu", nullptr, int(pending.size())));
     m_confirm->setText(tr("%n hesabı ekle", nullptr, int(fresh)));
-    m_confirm->setEnabled(fresh > 0);
+    m_confirm->setEnabled(fresh > 0 && !m_store.busy());
     refreshCodes();
 }
 

@@ -5,13 +5,17 @@
 
 #include <QHash>
 #include <QString>
+#include <QThread>
 #include <QUuid>
 
+#include <atomic>
+#include <chrono>
 #include <optional>
 
 /// The real Secret Service with switches that make reads or writes fail, and a count of the writes
-/// that reached it. Each instance uses its own `service` value, so suites running side by side in one
-/// keyring never see each other's items.
+/// that reached it. A store writing in the background calls it from its worker thread: set the switches
+/// while no write is under way, and read `writes` once the store is idle. Each instance uses its own `service` value,
+/// so suites running side by side in one keyring never see each other's items.
 class FaultySecretStore final : public SecretStore {
 public:
     explicit FaultySecretStore(const QString &service = uniqueService())
@@ -28,7 +32,9 @@ public:
     LibSecretStore &real() { return m_real; }
 
     /// While set, update and add answer `failed` without touching the keyring.
-    bool failWrites = false;
+    std::atomic<bool> failWrites = false;
+    /// How long each update and add waits before it reaches the keyring, as an unlock prompt would.
+    std::chrono::milliseconds writeDelay {0};
     /// While set, read answers this status (`failed`, `unavailable`, `locked`) without touching the keyring.
     std::optional<Status> readFault;
     /// Writes that reached the keyring, by item name.
@@ -42,6 +48,8 @@ public:
     }
     Status update(const QString &account, const QByteArray &data) override
     {
+        if (writeDelay.count() > 0)
+            QThread::msleep(quint64(writeDelay.count()));
         if (failWrites)
             return Status::failed;
         const Status status = m_real.update(account, data);
@@ -52,6 +60,8 @@ public:
     Status add(
         const QString &account, const QByteArray &data, const QString &label, const QString &description) override
     {
+        if (writeDelay.count() > 0)
+            QThread::msleep(quint64(writeDelay.count()));
         if (failWrites)
             return Status::failed;
         const Status status = m_real.add(account, data, label, description);

@@ -6,6 +6,7 @@
 #include "store/store.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,6 +28,7 @@ Q_DECLARE_METATYPE(SecretStore::Status)
 namespace {
 
 enum class BadTarget { missingFolder, fifo, directory };
+enum class Sequence { addThenRemoveIt, addThenRemoveAnother, codesThenRemove, removeThenAddAgain };
 
 const QDateTime start(QDate(2025, 6, 1), QTime(9, 30, 5), Qt::UTC);
 const QString keyringFailure = u"Anahtarlığa yazılamadı. Hesap eklenmedi."_s;
@@ -80,6 +82,12 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+// Waits until a store that works in the background has read the keyring and written everything asked.
+bool settled(const Store &store)
+{
+    return QTest::qWaitFor([&store] { return !store.keyringLoading() && !store.busy(); }, 30000);
+}
+
 // Every toast text a store shows, in order.
 class ToastLog {
 public:
@@ -115,6 +123,7 @@ QByteArray accountsWith(const QByteArray &flaw)
 } // namespace
 
 Q_DECLARE_METATYPE(BadTarget)
+Q_DECLARE_METATYPE(Sequence)
 
 class TestStore : public QObject {
     Q_OBJECT
@@ -162,6 +171,12 @@ private Q_SLOTS:
     void rowSignalsNameTheAccount();
     void copyHandsTheCodeToTheClipboardSeam();
     void backgroundReadDeliversKeysAndLosesNone();
+    void backgroundWritesApplyWhenTheyEnd();
+    void backgroundKeyringFailureKeepsThePending();
+    void slowWriteLeavesTheEventLoopRunning();
+    void backgroundWritesKeepTheirOrder_data();
+    void backgroundWritesKeepTheirOrder();
+    void destructionFinishesQueuedWrites();
 
 private:
     std::unique_ptr<Store> open(Store::Options options = {});
@@ -298,12 +313,16 @@ void TestStore::unreadableKeyringIsNeverOverwritten_data()
 {
     QTest::addColumn<SecretStore::Status>("fault");
     QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("background");
 
     const QList<std::pair<const char *, SecretStore::Status>> faults {{"read failed", SecretStore::Status::failed},
         {"no keyring", SecretStore::Status::unavailable}, {"locked", SecretStore::Status::locked}};
-    for (const auto &[name, fault] : faults) {
-        for (const char *operation : {"add", "remove", "set codes"})
-            QTest::addRow("%s, %s", name, operation) << fault << QString::fromLatin1(operation);
+    for (const bool background : {false, true}) {
+        for (const auto &[name, fault] : faults) {
+            for (const char *operation : {"add", "remove", "set codes"})
+                QTest::addRow("%s, %s%s", name, operation, background ? ", background" : "")
+                    << fault << QString::fromLatin1(operation) << background;
+        }
     }
 }
 
@@ -311,6 +330,7 @@ void TestStore::unreadableKeyringIsNeverOverwritten()
 {
     QFETCH(SecretStore::Status, fault);
     QFETCH(QString, operation);
+    QFETCH(bool, background);
 
     const QList<BackupCode> codesA {{QUuid::createUuid(), u"aaaa-1111"_s, false}};
     const QList<BackupCode> codesK {{QUuid::createUuid(), u"kkkk-2222"_s, true}};
@@ -328,7 +348,10 @@ void TestStore::unreadableKeyringIsNeverOverwritten()
     // The store starts while the keyring cannot be read: the accounts are listed without keys.
     m_keyring->readFault = fault;
     m_keyring->writes.clear();
-    const auto store = open();
+    Store::Options options;
+    options.keyringInBackground = background;
+    const auto store = open(std::move(options));
+    QVERIFY(settled(*store));
     QCOMPARE(store->keyringReachable(), fault == SecretStore::Status::failed);
     QCOMPARE(store->secretsReadStatus(), fault);
     QCOMPARE(store->accounts().size(), 3);
@@ -338,15 +361,19 @@ void TestStore::unreadableKeyringIsNeverOverwritten()
     const ParsedAccount c = parsed(u"C"_s, u"c"_s, randomKey());
     const QList<BackupCode> codesB {{QUuid::createUuid(), u"bbbb-3333"_s, false}};
     if (operation == u"add") {
-        QCOMPARE(store->add({c}), 0);
+        QCOMPARE(store->add({c}), background ? 1 : 0); // in the background the write has not ended yet
+        QVERIFY(settled(*store));
         QCOMPARE(store->toast(), keyringFailure);
         QCOMPARE(store->accounts().size(), 3);
     } else if (operation == u"remove") {
         store->remove(a.account);
+        // At once, whether or not the keyring write has ended.
         QCOMPARE(store->accounts(), (QList<Account> {b.account, k.account}));
         QVERIFY(!readFile(store->accountsPath()).contains(Json::uuidText(a.account.id).toUtf8()));
+        QVERIFY(settled(*store));
     } else {
         store->setCodes(codesB, b.account);
+        QVERIFY(settled(*store));
         QCOMPARE(store->toast(), u"Anahtarlığa yazılamadı."_s);
         QVERIFY(!store->backupCodes().contains(b.account.id));
     }
@@ -372,6 +399,9 @@ void TestStore::unreadableKeyringIsNeverOverwritten()
         store->setCodes(codesB, b.account);
         expectedCodes.insert(b.account.id, codesB);
     }
+    QVERIFY(settled(*store));
+    if (operation == u"add")
+        QCOMPARE(store->accounts().size(), 4);
     QCOMPARE(keysHeld(), expectedKeys);
     QCOMPARE(codesHeld(), expectedCodes);
     // Each item is read again only when it is written.
@@ -1032,6 +1062,8 @@ void TestStore::backgroundReadDeliversKeysAndLosesNone()
         }
         QVERIFY(loaded.count() == 1 || loaded.wait(20000));
         QVERIFY(!store->keyringLoading());
+        // A write waits for the read, so its result comes after the keys.
+        QVERIFY(settled(*store));
         QVERIFY(store->keyringReachable());
         QCOMPARE(store->secrets().value(first.account.id), first.secret);
         QCOMPARE(store->secrets().value(second.account.id), second.secret);
@@ -1044,6 +1076,196 @@ void TestStore::backgroundReadDeliversKeysAndLosesNone()
             QCOMPARE(reopened->backupCodes().value(second.account.id), codes);
         }
     }
+}
+
+void TestStore::backgroundWritesApplyWhenTheyEnd()
+{
+    Store::Options options;
+    options.keyringInBackground = true;
+    const auto store = open(std::move(options));
+    QVERIFY(settled(*store));
+    QSignalSpy busy(store.get(), &Store::busyChanged);
+    QSignalSpy added(store.get(), &Store::accountAdded);
+    const QList<BackupCode> codes {{QUuid::createUuid(), u"1111-2222"_s, false}};
+    const ParsedAccount a = parsed(u"A"_s, u"a"_s, randomKey(), codes);
+    const ParsedAccount b = parsed(u"B"_s, u"b"_s, randomKey());
+
+    // Nothing is added, and the review keeps its accounts, until the keys are written.
+    store->setPending({a, b});
+    store->confirmPending();
+    QVERIFY(store->busy());
+    QCOMPARE(busy.count(), 1);
+    QVERIFY(store->accounts().isEmpty());
+    QCOMPARE(store->pending().size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(added.count(), 2, 20000);
+    QVERIFY(!store->busy());
+    QCOMPARE(busy.count(), 2);
+    QCOMPARE(store->accounts(), (QList<Account> {a.account, b.account}));
+    QCOMPARE(store->secrets().value(b.account.id), b.secret);
+    QCOMPARE(store->backupCodes().value(a.account.id), codes);
+    QVERIFY(store->pending().isEmpty());
+    QCOMPARE(store->toast(), u"2 hesap eklendi."_s);
+
+    // New codes replace the list once the item is written.
+    const QList<BackupCode> newCodes {{QUuid::createUuid(), u"3333-4444"_s, true}};
+    QSignalSpy codesChanged(store.get(), &Store::backupCodesChanged);
+    store->setCodes(newCodes, a.account);
+    QCOMPARE(store->backupCodes().value(a.account.id), codes);
+    QVERIFY(codesChanged.wait(20000));
+    QCOMPARE(store->backupCodes().value(a.account.id), newCodes);
+
+    // Removing takes the account off the list and out of the file at once; the keyring follows.
+    store->remove(b.account);
+    QCOMPARE(store->accounts(), QList<Account> {a.account});
+    QVERIFY(!readFile(store->accountsPath()).contains(Json::uuidText(b.account.id).toUtf8()));
+    QVERIFY(store->busy());
+    QVERIFY(settled(*store));
+
+    const auto reopened = open();
+    QCOMPARE(reopened->accounts(), QList<Account> {a.account});
+    QCOMPARE(reopened->secrets(), (QHash<QUuid, QByteArray> {{a.account.id, a.secret}}));
+    QCOMPARE(reopened->backupCodes(), (QHash<QUuid, QList<BackupCode>> {{a.account.id, newCodes}}));
+}
+
+void TestStore::backgroundKeyringFailureKeepsThePending()
+{
+    Store::Options options;
+    options.keyringInBackground = true;
+    const auto store = open(std::move(options));
+    QVERIFY(settled(*store));
+    const QList<BackupCode> codes {{QUuid::createUuid(), u"abcd"_s, false}};
+    const ParsedAccount a = parsed(u"A"_s, u"a"_s, randomKey(), codes);
+
+    // A refused write stores nothing and leaves the accounts to confirm again.
+    store->setPending({a});
+    m_keyring->failWrites = true;
+    store->confirmPending();
+    QVERIFY(settled(*store));
+    QCOMPARE(store->toast(), keyringFailure);
+    QVERIFY(store->accounts().isEmpty());
+    QVERIFY(store->secrets().isEmpty());
+    QVERIFY(store->backupCodes().isEmpty());
+    QCOMPARE(store->pending(), QList<ParsedAccount> {a});
+    QVERIFY(!QFile::exists(store->accountsPath()));
+
+    m_keyring->failWrites = false;
+    store->confirmPending();
+    QVERIFY(settled(*store));
+    QCOMPARE(store->accounts(), QList<Account> {a.account});
+    QVERIFY(store->pending().isEmpty());
+
+    // Codes the keyring refuses leave the old list.
+    m_keyring->failWrites = true;
+    store->setCodes({}, a.account);
+    QVERIFY(settled(*store));
+    QCOMPARE(store->toast(), u"Anahtarlığa yazılamadı."_s);
+    QCOMPARE(store->backupCodes().value(a.account.id), codes);
+}
+
+void TestStore::slowWriteLeavesTheEventLoopRunning()
+{
+    Store::Options options;
+    options.keyringInBackground = true;
+    const auto store = open(std::move(options));
+    QVERIFY(settled(*store));
+    m_keyring->writeDelay = std::chrono::milliseconds(1000);
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(50);
+    connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    timer.start();
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    store->setPending({parsed(u"A"_s, u"a"_s, randomKey())});
+    store->confirmPending();
+    QVERIFY2(elapsed.elapsed() < 500, QByteArray::number(elapsed.elapsed()).constData());
+    QVERIFY(settled(*store));
+    QVERIFY(elapsed.elapsed() >= 1000);
+    // About twenty ticks in the second the write took; a busy machine may lose a few.
+    QVERIFY2(ticks >= 10, QByteArray::number(ticks).constData());
+    QCOMPARE(store->accounts().size(), 1);
+}
+
+void TestStore::backgroundWritesKeepTheirOrder_data()
+{
+    QTest::addColumn<Sequence>("sequence");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("add, then remove it") << Sequence::addThenRemoveIt << QStringList {u"X"_s, u"B"_s};
+    QTest::newRow("add, then remove another") << Sequence::addThenRemoveAnother << QStringList {u"A"_s, u"B"_s};
+    QTest::newRow("set codes, then remove") << Sequence::codesThenRemove << QStringList();
+    QTest::newRow("remove, then add again") << Sequence::removeThenAddAgain << QStringList {u"X"_s};
+}
+
+// Operations asked for back to back, each before the one before it has ended.
+void TestStore::backgroundWritesKeepTheirOrder()
+{
+    QFETCH(Sequence, sequence);
+    QFETCH(QStringList, expected);
+
+    const ParsedAccount x = parsed(u"X"_s, u"x"_s, randomKey());
+    QCOMPARE(open()->add({x}), 1);
+    Store::Options options;
+    options.keyringInBackground = true;
+    const auto store = open(std::move(options));
+    const ParsedAccount a = parsed(u"A"_s, u"a"_s, randomKey(), {BackupCode {QUuid::createUuid(), u"aaaa"_s, false}});
+    const ParsedAccount b = parsed(u"B"_s, u"b"_s, randomKey());
+    switch (sequence) {
+    case Sequence::addThenRemoveIt:
+        (void)store->add({a, b});
+        store->remove(a.account);
+        break;
+    case Sequence::addThenRemoveAnother:
+        (void)store->add({a, b});
+        store->remove(x.account);
+        break;
+    case Sequence::codesThenRemove:
+        store->setCodes({{QUuid::createUuid(), u"xxxx"_s, false}}, x.account);
+        store->remove(x.account);
+        break;
+    case Sequence::removeThenAddAgain:
+        store->remove(x.account);
+        (void)store->add({x});
+        break;
+    }
+    QVERIFY(settled(*store));
+    QCOMPARE(labels(store->accounts()), expected);
+
+    // The keyring holds the keys and codes of the listed accounts and nothing of the others.
+    const auto reopened = open();
+    QCOMPARE(labels(reopened->accounts()), expected);
+    QSet<QUuid> listed;
+    for (const Account &account : reopened->accounts())
+        listed.insert(account.id);
+    const QList<QUuid> keyIds = reopened->secrets().keys();
+    QCOMPARE(QSet<QUuid>(keyIds.begin(), keyIds.end()), listed);
+    for (auto it = reopened->backupCodes().cbegin(); it != reopened->backupCodes().cend(); ++it)
+        QVERIFY(listed.contains(it.key()));
+    QCOMPARE(reopened->backupCodes().contains(a.account.id), expected.contains(u"A"_s));
+}
+
+void TestStore::destructionFinishesQueuedWrites()
+{
+    const QList<BackupCode> codes {{QUuid::createUuid(), u"1111"_s, false}};
+    const ParsedAccount a = parsed(u"A"_s, u"a"_s, randomKey());
+    const ParsedAccount b = parsed(u"B"_s, u"b"_s, randomKey());
+    {
+        Store::Options options;
+        options.keyringInBackground = true;
+        const auto store = open(std::move(options));
+        m_keyring->writeDelay = std::chrono::milliseconds(300);
+        // Gone before the read is back, with three writes waiting behind it.
+        (void)store->add({a, b});
+        store->setCodes(codes, a.account);
+        store->remove(b.account);
+        QVERIFY(store->busy());
+    }
+    m_keyring->writeDelay = std::chrono::milliseconds(0);
+    const auto reopened = open();
+    QCOMPARE(reopened->accounts(), QList<Account> {a.account});
+    QCOMPARE(reopened->secrets(), (QHash<QUuid, QByteArray> {{a.account.id, a.secret}}));
+    QCOMPARE(reopened->backupCodes(), (QHash<QUuid, QList<BackupCode>> {{a.account.id, codes}}));
 }
 
 QTEST_GUILESS_MAIN(TestStore)

@@ -58,9 +58,10 @@ class TestMainWindow : public QObject {
     std::unique_ptr<FaultySecretStore> m_keyring;
     QList<QString> m_copies;
 
-    std::unique_ptr<Store> open()
+    std::unique_ptr<Store> open(bool keyringInBackground = false)
     {
         Store::Options options;
+        options.keyringInBackground = keyringInBackground;
         options.dataDir = m_dir->filePath(u"Quillmint"_s);
         options.secretStore = m_keyring.get();
         options.copyCode = [this](const QString &code, qint64, bool) { m_copies.append(code); };
@@ -159,6 +160,30 @@ private Q_SLOTS:
         // Read back from the keyring by a new start.
         const auto reopened = open();
         QCOMPARE(reopened->secrets().value(fresh.account.id), fresh.secret);
+    }
+
+    void reviewWaitsForTheKeyringWrite()
+    {
+        const auto store = open(true);
+        QTRY_VERIFY_WITH_TIMEOUT(!store->keyringLoading(), 20000);
+        MainWindow window(*store);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        store->setPending({parsed(u"Example"_s, u"bob"_s, key('k'))});
+        QPushButton *confirm = window.review()->confirmButton();
+        QVERIFY(confirm->isEnabled());
+        m_keyring->writeDelay = std::chrono::milliseconds(500);
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        // The review stays up, and cannot confirm again, until the key is written.
+        QVERIFY(!confirm->isEnabled());
+        QCOMPARE(window.pane(), MainWindow::Pane::review);
+        QTest::keyClick(&window, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(window.pane(), MainWindow::Pane::list, 20000);
+        m_keyring->writeDelay = std::chrono::milliseconds(0);
+        QCOMPARE(store->accounts().size(), 1);
+        QCOMPARE(store->toast(), u"1 hesap eklendi."_s);
+        QCOMPARE(m_keyring->writes.value(u"secrets"_s), 1);
     }
 
     void searchFiltersAndSaysWhenNothingMatches()

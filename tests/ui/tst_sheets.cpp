@@ -120,6 +120,7 @@ private Q_SLOTS:
     void backupCodesSavingEmptyListRemovesEntry();
     void backupCodesCancelKeepsStoredList();
     void backupCodesCopyIsConcealed();
+    void backupCodesSaveWaitsForAWriteUnderWay();
 
     void healthNoIssues();
     void healthRowsInOrder();
@@ -658,6 +659,33 @@ void TestSheets::backupCodesCancelKeepsStoredList()
     QTest::keyClick(&sheet, Qt::Key_Escape);
     QVERIFY(!sheet.isVisible());
     QCOMPARE(m_store->backupCodes().value(account.id), codes);
+}
+
+void TestSheets::backupCodesSaveWaitsForAWriteUnderWay()
+{
+    Store::Options options;
+    options.keyringInBackground = true;
+    m_store = openStore(std::move(options));
+    const Account account = addAccount(u"GitHub"_s, QByteArray(20, 'g'));
+    const Account other = addAccount(u"Other"_s, QByteArray(20, 'o'));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_store->busy() && m_store->accounts().size() == 2, 20000);
+
+    m_keyring->writeDelay = std::chrono::milliseconds(500);
+    m_store->remove(other);
+    QVERIFY(m_store->busy());
+    BackupCodesSheet sheet(*m_store, account, m_window.get());
+    present(sheet);
+    QTest::keyClicks(sheet.findChild<QPlainTextEdit *>(u"paste"_s), u"1111-aaaa"_s);
+    QPushButton *save = button(&sheet, u"Kaydet"_s);
+    QVERIFY(!save->isEnabled());
+    QTest::keyClick(&sheet, Qt::Key_Return);
+    QVERIFY(sheet.isVisible());
+
+    QTRY_VERIFY_WITH_TIMEOUT(save->isEnabled(), 20000);
+    QTest::mouseClick(save, Qt::LeftButton);
+    QVERIFY(!sheet.isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(codeTexts(m_store->backupCodes().value(account.id)), QStringList {u"1111-aaaa"_s}, 20000);
+    m_keyring->writeDelay = std::chrono::milliseconds(0);
 }
 
 void TestSheets::backupCodesCopyIsConcealed()
