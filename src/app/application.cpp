@@ -7,7 +7,9 @@
 #include "store/store.h"
 #include "system/clipboardwriters.h"
 #include "system/copycontroller.h"
+#include "system/pastewatcher.h"
 #include "system/secretstores.h"
+#include "system/typer.h"
 #include "ui/brandmark.h"
 #include "ui/ds.h"
 #include "ui/mainwindow.h"
@@ -50,11 +52,17 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
     , m_notice(std::make_unique<BackgroundNotice>())
 {
     m_clipboard = makeSystemClipboardWriter();
-    m_copier = std::make_unique<CopyController>(*m_clipboard);
+    m_pasteKeys = makeSystemPasteKeyWatch();
+    m_pasteWatcher = std::make_unique<PasteWatcher>(*m_clipboard, *m_pasteKeys);
+    m_copier = std::make_unique<CopyController>(*m_clipboard, m_pasteWatcher.get());
+    m_typer = makeSystemTyper();
     Store::Options storeOptions;
     storeOptions.demo = options.demo;
-    storeOptions.copyCode
-        = [this](const QString &code, qint64 seconds, bool) { m_copier->copy(code, std::chrono::seconds(seconds)); };
+    storeOptions.copyCode = [this](const QString &code, qint64 seconds, bool clearOnPaste) {
+        m_copier->copy(code, std::chrono::seconds(seconds), clearOnPaste);
+    };
+    storeOptions.canType = [this] { return m_typer->canType(); };
+    storeOptions.typeText = [this](const QString &text) { m_typer->type(text); };
     if (options.demo) {
         storeOptions.demoSetUp = [](Store &store) { Snapshot::loadDemo(store); };
     } else {
