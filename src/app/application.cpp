@@ -9,7 +9,9 @@
 #include "system/copycontroller.h"
 #include "system/hotkeycenter.h"
 #include "system/linux/xkbnames.h"
+#include "system/pastewatcher.h"
 #include "system/secretstores.h"
+#include "system/typer.h"
 #include "ui/aboutview.h"
 #include "ui/apptheme.h"
 #include "ui/brandmark.h"
@@ -58,11 +60,17 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
     // Before any window shows a shortcut: "Ctrl+Alt+6" rather than "#22".
     XkbNames::install();
     m_clipboard = makeSystemClipboardWriter();
-    m_copier = std::make_unique<CopyController>(*m_clipboard);
+    m_pasteKeys = makeSystemPasteKeyWatch();
+    m_pasteWatcher = std::make_unique<PasteWatcher>(*m_clipboard, *m_pasteKeys);
+    m_copier = std::make_unique<CopyController>(*m_clipboard, m_pasteWatcher.get());
+    m_typer = makeSystemTyper();
     Store::Options storeOptions;
     storeOptions.demo = options.demo;
-    storeOptions.copyCode
-        = [this](const QString &code, qint64 seconds, bool) { m_copier->copy(code, std::chrono::seconds(seconds)); };
+    storeOptions.copyCode = [this](const QString &code, qint64 seconds, bool clearOnPaste) {
+        m_copier->copy(code, std::chrono::seconds(seconds), clearOnPaste);
+    };
+    storeOptions.canType = [this] { return m_typer->canType(); };
+    storeOptions.typeText = [this](const QString &text) { m_typer->type(text); };
     // Until the quick panel is there, the shortcut brings the main window forward.
     m_toggleQuickPanel = [this] { showMainWindow(std::nullopt); };
     storeOptions.registerHotkey = [this](Store &store) {

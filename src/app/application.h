@@ -13,6 +13,9 @@
 class BackgroundNotice;
 class ClipboardWriter;
 class CopyController;
+class PasteKeyWatch;
+class PasteWatcher;
+class Typer;
 
 class QSystemTrayIcon;
 class QWidget;
@@ -58,7 +61,10 @@ private:
     Options m_options;
     std::unique_ptr<SecretStore> m_keyring;
     std::unique_ptr<ClipboardWriter> m_clipboard;
+    std::unique_ptr<PasteKeyWatch> m_pasteKeys;
+    std::unique_ptr<PasteWatcher> m_pasteWatcher;
     std::unique_ptr<CopyController> m_copier;
+    std::unique_ptr<Typer> m_typer;
     std::unique_ptr<Store> m_store;
     std::unique_ptr<BackgroundNotice> m_notice;
     QPointer<MainWindow> m_window;

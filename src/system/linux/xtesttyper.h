@@ -1,0 +1,34 @@
+#pragma once
+
+#include "system/typer.h"
+
+#include <QByteArray>
+
+#include <chrono>
+
+using Display = struct _XDisplay;
+
+/// Typing through the X server's XTEST extension on a connection of its own. Each character is
+/// typed by the key and shift level that produce its keysym in the current keymap; a character the
+/// keymap lacks is briefly given a spare key code. Modifiers still held when typing starts (Alt from
+/// Alt+Return) are released first, and locked ones (Caps Lock) are lifted for the typing, so they
+/// cannot change the text.
+class XTestTyper final : public Typer {
+public:
+    /// `display` names the X server; empty means $DISPLAY. With a QGuiApplication, only one on the
+    /// xcb platform can type.
+    explicit XTestTyper(const QByteArray &display = {});
+    ~XTestTyper() override;
+    XTestTyper(const XTestTyper &) = delete;
+    XTestTyper &operator=(const XTestTyper &) = delete;
+
+    bool canType() const override;
+    void type(const QString &text) override;
+
+    /// The pause after each character; the receiving client reads its keymap at its own pace.
+    static constexpr std::chrono::milliseconds characterPause {8};
+
+private:
+    Display *m_display = nullptr;
+    bool m_hasXTest = false;
+};

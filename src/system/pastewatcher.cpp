@@ -1,0 +1,58 @@
+#include "system/pastewatcher.h"
+
+#include "system/linux/xi2keywatch.h"
+
+#include <algorithm>
+
+std::unique_ptr<PasteKeyWatch> makeSystemPasteKeyWatch()
+{
+    return std::make_unique<Xi2KeyWatch>();
+}
+
+PasteWatcher::PasteWatcher(ClipboardWriter &writer, PasteKeyWatch &keys, std::chrono::milliseconds second)
+    : m_writer(writer)
+    , m_keys(keys)
+    , m_second(second)
+{
+    m_timeout.setSingleShot(true);
+    m_timeout.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_timeout, &QTimer::timeout, &m_timeout, [this] { disarm(); });
+    m_clearAfterPaste.setSingleShot(true);
+    m_clearAfterPaste.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_clearAfterPaste, &QTimer::timeout, &m_clearAfterPaste, [this] {
+        if (m_writer.changeCount() == m_guard)
+            m_writer.clear();
+        disarm();
+    });
+}
+
+PasteWatcher::~PasteWatcher()
+{
+    disarm();
+}
+
+void PasteWatcher::arm(qint64 changeCount, int seconds)
+{
+    disarm();
+    if (!m_keys.start([this] { pasted(); }))
+        return;
+    m_guard = changeCount;
+    m_armed = true;
+    m_timeout.start(m_second * std::max(seconds, shortestWatchSeconds));
+}
+
+void PasteWatcher::disarm()
+{
+    m_keys.stop();
+    m_timeout.stop();
+    m_clearAfterPaste.stop();
+    m_armed = false;
+}
+
+void PasteWatcher::pasted()
+{
+    // One paste is all the watch waits for; later keys are not even looked at.
+    m_keys.stop();
+    m_timeout.stop();
+    m_clearAfterPaste.start(pasteDelay);
+}
