@@ -14,6 +14,7 @@ class ClipboardWriter;
 class CopyController;
 
 class QSystemTrayIcon;
+class ScreenCapture;
 class QWidget;
 class SecretStore;
 class SingleInstance;
@@ -44,6 +45,8 @@ public:
     void showMainWindow(std::optional<MainSheet> sheet);
     void showSettings();
     void showAbout();
+    /// A quillmint:// address given on the command line or handed over by a second start.
+    void openUrl(const QString &url);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -56,6 +59,7 @@ private:
     std::unique_ptr<SecretStore> m_keyring;
     std::unique_ptr<ClipboardWriter> m_clipboard;
     std::unique_ptr<CopyController> m_copier;
+    std::unique_ptr<ScreenCapture> m_screenCapture;
     std::unique_ptr<Store> m_store;
     std::unique_ptr<BackgroundNotice> m_notice;
     QPointer<MainWindow> m_window;

@@ -246,7 +246,7 @@ int finderCandidates(const QImage &grey, int limit)
     return int(found.size());
 }
 
-QStringList decoded(const QImage &grey)
+QList<QRScanner::Code> decoded(const QImage &grey)
 {
     ZXing::DecodeHints hints;
     hints.setFormats(ZXing::BarcodeFormat::QRCode);
@@ -265,19 +265,23 @@ QStringList decoded(const QImage &grey)
     } catch (...) {
         return {};
     }
-    QStringList payloads;
+    QList<QRScanner::Code> codes;
     for (const ZXing::Result &result : results) {
-        if (result.isValid())
-            payloads.append(QString::fromStdString(result.text()));
+        if (!result.isValid())
+            continue;
+        QPointF centre;
+        for (const ZXing::PointI &corner : result.position())
+            centre += QPointF(corner.x, corner.y) / 4;
+        codes.append({QString::fromStdString(result.text()), centre});
     }
-    return payloads;
+    return codes;
 }
 
 } // namespace
 
 namespace QRScanner {
 
-QStringList read(const QImage &image)
+QList<Code> locate(const QImage &image)
 {
     if (image.isNull())
         return {};
@@ -285,12 +289,24 @@ QStringList read(const QImage &image)
     // the modules of a small code, and gives large blurred codes another chance.
     for (QImage level = greyLevels(image);; level = halved(level)) {
         if (finderCandidates(level, finderCandidateLimit) <= finderCandidateLimit) {
-            if (QStringList payloads = decoded(level); !payloads.isEmpty())
-                return payloads;
+            if (QList<Code> codes = decoded(level); !codes.isEmpty()) {
+                const double scale = double(image.width()) / level.width();
+                for (Code &code : codes)
+                    code.centre *= scale;
+                return codes;
+            }
         }
         if (std::min(level.width(), level.height()) / 2 < smallestLevelSide)
             return {};
     }
+}
+
+QStringList read(const QImage &image)
+{
+    QStringList payloads;
+    for (const Code &code : locate(image))
+        payloads.append(code.text);
+    return payloads;
 }
 
 std::optional<QStringList> readFile(const QString &path)

@@ -19,7 +19,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -141,7 +143,10 @@ MainWindow::MainWindow(Store &store, QWidget *parent)
     updateFooter();
     updateNoMatch();
     applyIcons();
-    setScanAvailable(false);
+    connect(this, &MainWindow::scanScreenRequested, &store, &Store::scanScreen);
+    connect(this, &MainWindow::continuousScanRequested, &store, &Store::startContinuousScan);
+    connect(this, &MainWindow::scanImageRequested, this, &MainWindow::pickQRImages);
+    setScanAvailable(store.canScan());
 }
 
 MainWindow::~MainWindow() = default;
@@ -151,6 +156,20 @@ void MainWindow::setScanAvailable(bool available)
     for (QAction *action : std::as_const(m_scanActions))
         action->setEnabled(available);
     m_empty->scanButton()->setEnabled(available);
+}
+
+void MainWindow::pickQRImages()
+{
+    auto *dialog = new QFileDialog(this, tr("QR görselinden…"));
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    QStringList patterns;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        patterns.append(u"*."_s + QString::fromLatin1(format));
+    dialog->setNameFilters({tr("Görseller (%1)").arg(patterns.join(u' ')), tr("Tüm dosyalar (*)")});
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::filesSelected, this, [this](const QStringList &files) { m_store.scanImage(files); });
+    dialog->open();
 }
 
 void MainWindow::buildMenus()
