@@ -18,7 +18,6 @@
 #include <QTest>
 #include <QThread>
 
-#include <csignal>
 #include <memory>
 
 using namespace Qt::StringLiterals;
