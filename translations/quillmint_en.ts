@@ -686,6 +686,14 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
             <source>Geri bildirim gönder…</source>
             <translation>Send feedback…</translation>
         </message>
+        <message>
+            <source>Görseller (%1)</source>
+            <translation>Images (%1)</translation>
+        </message>
+        <message>
+            <source>Tüm dosyalar (*)</source>
+            <translation>All files (*)</translation>
+        </message>
     </context>
     <context>
         <name>ManualAdd</name>
@@ -897,6 +905,10 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
         <message>
             <source>QR kod bir 2FA hesabı içermiyor.</source>
             <translation>The QR code does not contain a 2FA account.</translation>
+        </message>
+        <message>
+            <source>Ekranda QR kod bulunamadı. QR kodu görünür hale getir ve yeniden dene.</source>
+            <translation>No QR code found on the screen. Make the QR code visible and try again.</translation>
         </message>
     </context>
     <context>

@@ -686,6 +686,14 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
             <source>Geri bildirim gönder…</source>
             <translation>Enviar comentarios…</translation>
         </message>
+        <message>
+            <source>Görseller (%1)</source>
+            <translation>Imágenes (%1)</translation>
+        </message>
+        <message>
+            <source>Tüm dosyalar (*)</source>
+            <translation>Todos los archivos (*)</translation>
+        </message>
     </context>
     <context>
         <name>ManualAdd</name>
@@ -897,6 +905,10 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
         <message>
             <source>QR kod bir 2FA hesabı içermiyor.</source>
             <translation>El código QR no contiene una cuenta 2FA.</translation>
+        </message>
+        <message>
+            <source>Ekranda QR kod bulunamadı. QR kodu görünür hale getir ve yeniden dene.</source>
+            <translation>No se encontró ningún código QR en la pantalla. Haz visible el código QR y vuelve a intentarlo.</translation>
         </message>
     </context>
     <context>

@@ -10,6 +10,8 @@
 #include "system/hotkeycenter.h"
 #include "system/linux/xkbnames.h"
 #include "system/pastewatcher.h"
+#include "system/qrscan.h"
+#include "system/screencapture.h"
 #include "system/secretstores.h"
 #include "system/typer.h"
 #include "ui/aboutview.h"
@@ -35,6 +37,7 @@
 #include <QStyleFactory>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -85,6 +88,12 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
         m_keyring = makeSystemSecretStore();
         storeOptions.secretStore = m_keyring.get();
         storeOptions.keyringInBackground = true;
+        m_screenCapture = makeScreenCapture();
+        storeOptions.scanScreens = [this](Store &store, std::function<void(QRScanner::Result)> done) {
+            QRScan::scanScreens(*m_screenCapture, &store, std::move(done));
+        };
+        storeOptions.screenCaptureAllowed = [this] { return m_screenCapture->allowed(); };
+        storeOptions.showMainWindow = [] { MainWindow::show(std::nullopt); };
     }
     m_store = std::make_unique<Store>(std::move(storeOptions));
     // Typing fell back to copying: the guide says what the session lacks.
@@ -129,6 +138,8 @@ void QuillmintApp::buildTray()
     connect(m_panel, &TrayPanel::openMainWindowRequested, this, [this] { showMainWindow(std::nullopt); });
     connect(m_panel, &TrayPanel::settingsRequested, this, &QuillmintApp::showSettings);
     connect(m_panel, &TrayPanel::quitRequested, qApp, &QCoreApplication::quit);
+    connect(m_panel, &TrayPanel::scanScreenRequested, m_store.get(), &Store::scanScreen);
+    m_panel->setScanAvailable(m_store->canScan());
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason != QSystemTrayIcon::Trigger)
             return;
@@ -169,6 +180,16 @@ void QuillmintApp::showMainWindow(std::optional<MainSheet> sheet)
         m_store->setSheet(sheet);
     if (QDialog *open = m_window->currentSheet())
         raise(open);
+}
+
+void QuillmintApp::openUrl(const QString &url)
+{
+    // Only the scan command is served here; every other address brings the window forward.
+    const QUrl address(url);
+    if (address.scheme() == u"quillmint"_s && address.host() == u"scan"_s)
+        m_store->scanScreen();
+    else
+        showMainWindow(std::nullopt);
 }
 
 void QuillmintApp::showSettings()
@@ -270,9 +291,8 @@ int runApplication(int argc, char *argv[])
     QuillmintApp quillmint({startHidden, demo});
     QObject::connect(&instance, &SingleInstance::activateRequested, &quillmint,
         [&quillmint] { quillmint.showMainWindow(std::nullopt); });
-    // Address commands are handled by the quick-access layer; until it is there an address just
-    // brings the window forward.
-    QObject::connect(&instance, &SingleInstance::urlRequested, &quillmint,
-        [&quillmint](const QString &) { quillmint.showMainWindow(std::nullopt); });
+    QObject::connect(&instance, &SingleInstance::urlRequested, &quillmint, &QuillmintApp::openUrl);
+    if (!url.isEmpty() && !demo)
+        QTimer::singleShot(0, &quillmint, [&quillmint, url] { quillmint.openUrl(url); });
     return QApplication::exec();
 }

@@ -18,6 +18,7 @@ class PasteWatcher;
 class Typer;
 
 class QSystemTrayIcon;
+class ScreenCapture;
 class QWidget;
 class SecretStore;
 class SingleInstance;
@@ -50,6 +51,8 @@ public:
     void showAbout();
     /// "Güncellemeleri denetle…": the settings on "Genel", and a check unless an offer is on screen.
     void checkForUpdates();
+    /// A quillmint:// address given on the command line or handed over by a second start.
+    void openUrl(const QString &url);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -65,6 +68,7 @@ private:
     std::unique_ptr<PasteWatcher> m_pasteWatcher;
     std::unique_ptr<CopyController> m_copier;
     std::unique_ptr<Typer> m_typer;
+    std::unique_ptr<ScreenCapture> m_screenCapture;
     std::unique_ptr<Store> m_store;
     std::unique_ptr<BackgroundNotice> m_notice;
     QPointer<MainWindow> m_window;

@@ -21,6 +21,7 @@ namespace {
 // their number: a picture tiled with finder patterns keeps it busy for minutes. Real pictures hold a few per
 // code; an image level with more candidates than this is not handed to the detector.
 constexpr int finderCandidateLimit = 150;
+constexpr int finderPatternsPerCode = 3;
 // Larger pictures are scaled down before anything else; screens up to 4K are read at full resolution.
 constexpr int longestSide = 4096;
 // Each level is half the one before, as long as its shorter side keeps this many pixels.
@@ -54,9 +55,26 @@ QImage halved(const QImage &grey)
     return half;
 }
 
+/// Luma in integer arithmetic: several times faster than QImage's own conversion, which dominated the
+/// time spent on a 4K screen.
+QImage grey(const QImage &image)
+{
+    if (image.format() == QImage::Format_Grayscale8)
+        return image;
+    const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+    QImage grey(rgb.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        uchar *out = grey.scanLine(y);
+        for (int x = 0; x < rgb.width(); ++x)
+            out[x] = uchar((qRed(in[x]) * 77 + qGreen(in[x]) * 150 + qBlue(in[x]) * 29 + 128) >> 8);
+    }
+    return grey;
+}
+
 QImage greyLevels(const QImage &image)
 {
-    QImage grey = flattened(image).convertToFormat(QImage::Format_Grayscale8);
+    QImage grey = ::grey(flattened(image));
     while (std::max(grey.width(), grey.height()) > longestSide)
         grey = halved(grey);
     return grey;
@@ -246,7 +264,7 @@ int finderCandidates(const QImage &grey, int limit)
     return int(found.size());
 }
 
-QStringList decoded(const QImage &grey)
+QList<QRScanner::Code> decoded(const QImage &grey)
 {
     ZXing::DecodeHints hints;
     hints.setFormats(ZXing::BarcodeFormat::QRCode);
@@ -265,32 +283,51 @@ QStringList decoded(const QImage &grey)
     } catch (...) {
         return {};
     }
-    QStringList payloads;
+    QList<QRScanner::Code> codes;
     for (const ZXing::Result &result : results) {
-        if (result.isValid())
-            payloads.append(QString::fromStdString(result.text()));
+        if (!result.isValid())
+            continue;
+        QPointF centre;
+        for (const ZXing::PointI &corner : result.position())
+            centre += QPointF(corner.x, corner.y) / 4;
+        codes.append({QString::fromStdString(result.text()), centre});
     }
-    return payloads;
+    return codes;
 }
 
 } // namespace
 
 namespace QRScanner {
 
-QStringList read(const QImage &image)
+QList<Code> locate(const QImage &image)
 {
     if (image.isNull())
         return {};
     // Full resolution first; each smaller level blurs away fine detail, be it noise, decoy patterns or
     // the modules of a small code, and gives large blurred codes another chance.
     for (QImage level = greyLevels(image);; level = halved(level)) {
-        if (finderCandidates(level, finderCandidateLimit) <= finderCandidateLimit) {
-            if (QStringList payloads = decoded(level); !payloads.isEmpty())
-                return payloads;
+        // A code needs three finder patterns; a level with fewer cannot hold one, and most screens
+        // without a code end here without a detector run.
+        const int candidates = finderCandidates(level, finderCandidateLimit);
+        if (candidates >= finderPatternsPerCode && candidates <= finderCandidateLimit) {
+            if (QList<Code> codes = decoded(level); !codes.isEmpty()) {
+                const double scale = double(image.width()) / level.width();
+                for (Code &code : codes)
+                    code.centre *= scale;
+                return codes;
+            }
         }
         if (std::min(level.width(), level.height()) / 2 < smallestLevelSide)
             return {};
     }
+}
+
+QStringList read(const QImage &image)
+{
+    QStringList payloads;
+    for (const Code &code : locate(image))
+        payloads.append(code.text);
+    return payloads;
 }
 
 std::optional<QStringList> readFile(const QString &path)

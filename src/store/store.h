@@ -7,6 +7,7 @@
 #include "core/preferences.h"
 #include "core/secretstore.h"
 #include "core/vault.h"
+#include "import/qrscanner.h"
 #include "store/mainsheet.h"
 
 #include <QByteArray>
@@ -18,6 +19,7 @@
 #include <QSet>
 #include <QString>
 #include <QThreadPool>
+#include <QStringList>
 #include <QTimer>
 #include <QUuid>
 
@@ -66,6 +68,20 @@ public:
         /// windows: the keys arrive with `keyringLoaded`, and the result of each write is applied
         /// when the write ends (see `busy`). The command line reads and writes in place.
         bool keyringInBackground = false;
+
+        // Scanning for QR codes on the screens; without `scanScreens` there is none.
+        /// One capture of every screen searched for QR codes; the result arrives later on the UI thread.
+        std::function<void(Store &, std::function<void(QRScanner::Result)>)> scanScreens;
+        /// Whether the screens may be captured now, asked without prompting; allowed when empty.
+        std::function<bool()> screenCaptureAllowed;
+        /// Shows the screen permission window; `retry` (possibly empty) runs when the user grants it.
+        std::function<void(std::function<void()> retry)> askScreenPermission;
+        /// Brings the main window forward without a sheet, where staged accounts are reviewed.
+        std::function<void()> showMainWindow;
+        /// The continuous scan stops this long after it started (wall clock) ...
+        std::chrono::milliseconds continuousScanLimit {180000};
+        /// ... and waits this long between passes.
+        std::chrono::milliseconds continuousScanPause {1200};
     };
 
     /// Start-up: reads the settings, the accounts file and both keyring items, then runs the seams
@@ -168,6 +184,18 @@ public:
     bool scanning() const { return m_scanning; }
     void setScanning(bool scanning);
 
+    /// Whether screen scans can run: a scanner is connected and this is not the demo.
+    bool canScan() const;
+    /// One scan of every screen: stages the accounts found, or says why there are none.
+    void scanScreen();
+    /// Scans the screens again and again, collecting accounts into `pending`, until `scanning` is set
+    /// false or the time limit passes. Nothing while one runs.
+    void startContinuousScan();
+    /// Stages the accounts of QR payloads in place of whatever was staged, and shows them.
+    void stageQR(const QStringList &payloads);
+    /// Stages the accounts of the QR codes in image files; files that are no images add nothing.
+    void scanImage(const QStringList &files);
+
     /// Puts the account's current code on the clipboard and says so in the toast.
     void copy(const Account &account);
     /// Types the account's current code into the focused window a moment from now, without a toast.
@@ -248,6 +276,8 @@ private:
     static KeyringRead readKeyring(SecretStore &keyring);
     void takeKeyringRead(KeyringRead read);
     QDateTime currentTime() const;
+    void continuousPass(quint64 loop);
+    void collect(const QStringList &payloads);
 
     Options m_options;
     QString m_dataDir;
@@ -281,4 +311,7 @@ private:
     QHash<QUuid, QByteArray> m_secrets;
     QHash<QUuid, QList<BackupCode>> m_backupCodes;
     QTimer m_clock;
+    // The running continuous scan: its number (a newer loop retires older ones) and its deadline.
+    quint64 m_scanLoop = 0;
+    QDateTime m_scanDeadline;
 };

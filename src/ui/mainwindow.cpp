@@ -21,7 +21,9 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QFileDialog>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -143,7 +145,10 @@ MainWindow::MainWindow(Store &store, QWidget *parent)
     updateFooter();
     updateNoMatch();
     applyIcons();
-    setScanAvailable(false);
+    connect(this, &MainWindow::scanScreenRequested, &store, &Store::scanScreen);
+    connect(this, &MainWindow::continuousScanRequested, &store, &Store::startContinuousScan);
+    connect(this, &MainWindow::scanImageRequested, this, &MainWindow::pickQRImages);
+    setScanAvailable(store.canScan());
 }
 
 MainWindow::~MainWindow() = default;
@@ -159,6 +164,20 @@ void MainWindow::setUpdateCheckAvailable(bool available)
 {
     if (auto *action = findChild<QAction *>(u"checkForUpdates"_s))
         action->setEnabled(available);
+}
+
+void MainWindow::pickQRImages()
+{
+    auto *dialog = new QFileDialog(this, tr("QR görselinden…"));
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    QStringList patterns;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        patterns.append(u"*."_s + QString::fromLatin1(format));
+    dialog->setNameFilters({tr("Görseller (%1)").arg(patterns.join(u' ')), tr("Tüm dosyalar (*)")});
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::filesSelected, this, [this](const QStringList &files) { m_store.scanImage(files); });
+    dialog->open();
 }
 
 void MainWindow::buildMenus()

@@ -46,7 +46,7 @@ public:
     QLineEdit *searchField() const { return m_search; }
     QListView *listView() const { return m_list; }
     PendingReview *review() const { return m_review; }
-    /// Whether the scanning commands can run; until a scanner is connected they are shown disabled.
+    /// Whether the scanning commands can run; without a scanner (the demo, tests) they are shown disabled.
     void setScanAvailable(bool available);
     /// Whether "Güncellemeleri denetle…" can run; shown disabled until there is an updater.
     void setUpdateCheckAvailable(bool available);
@@ -76,6 +76,7 @@ private:
     void showContextMenu(const QPoint &position);
     void openDialog(QDialog *dialog, bool fromStoreSheet);
     void applyIcons();
+    void pickQRImages();
 
     Store &m_store;
     AccountModel *m_model;

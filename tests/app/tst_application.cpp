@@ -153,6 +153,47 @@ private Q_SLOTS:
         QVERIFY(QRegularExpression(u"^[0-9]{6}$"_s).match(pasted).hasMatch());
         QVERIFY2(pasted == now || pasted == before, qPrintable(pasted));
     }
+
+    void scanAddressStagesTheCodeOnScreen()
+    {
+        // A site's set-up code in another program's window, clear of where the main window opens.
+        QProcess site;
+        site.setProcessEnvironment(m_env);
+        site.start(QStringLiteral(QUILLMINT_QRWINDOW), {u"900"_s, u"300"_s});
+        const auto closeSite = qScopeGuard([&site] {
+            site.closeWriteChannel();
+            if (!site.waitForFinished(3000))
+                site.kill();
+        });
+        site.write("otpauth://totp/Example:carol?secret=JBSWY3DPEHPK3PXP&issuer=Example\n");
+        QVERIFY(site.waitForReadyRead(10000));
+
+        QProcess app;
+        app.setProcessEnvironment(m_env);
+        app.start(QStringLiteral(QUILLMINT_BINARY), {});
+        QVERIFY(app.waitForStarted());
+        const auto stop = qScopeGuard([&app] {
+            app.terminate();
+            if (!app.waitForFinished(5000))
+                app.kill();
+        });
+        QVERIFY2(!mainWindow().isEmpty(), "the main window did not appear");
+
+        // Handed to the running application, which scans and shows the review; Return adds.
+        QCOMPARE(quillmint({u"quillmint://scan"_s}).status, 0);
+        QTest::qWait(1500);
+        QCOMPARE(quillmint({u"list"_s, u"--json"_s}).out.trimmed(), u"[]"_s);
+        QCOMPARE(xdotool({u"key"_s, u"Return"_s}).status, 0);
+
+        QJsonArray listed;
+        for (int attempt = 0; attempt < 50 && listed.isEmpty(); ++attempt) {
+            QTest::qWait(100);
+            listed = QJsonDocument::fromJson(quillmint({u"list"_s, u"--json"_s}).out.toUtf8()).array();
+        }
+        QCOMPARE(listed.size(), 1);
+        QCOMPARE(listed.at(0).toObject().value("issuer"_L1).toString(), u"Example"_s);
+        QCOMPARE(listed.at(0).toObject().value("name"_L1).toString(), u"carol"_s);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestApplication)

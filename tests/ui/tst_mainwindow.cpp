@@ -4,6 +4,8 @@
 #include "core/base32.h"
 #include "core/totp.h"
 #include "store/store.h"
+#include "system/linux/x11screencapture.h"
+#include "system/qrscan.h"
 #include "ui/accountmodel.h"
 #include "ui/mainwindow.h"
 #include "ui/pendingreview.h"
@@ -16,11 +18,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -57,6 +61,7 @@ class TestMainWindow : public QObject {
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<FaultySecretStore> m_keyring;
     QList<QString> m_copies;
+    X11ScreenCapture m_capture;
 
     std::unique_ptr<Store> open(bool keyringInBackground = false)
     {
@@ -74,6 +79,27 @@ private Q_SLOTS:
         m_dir = std::make_unique<QTemporaryDir>();
         m_keyring = std::make_unique<FaultySecretStore>();
         m_copies.clear();
+    }
+
+    /// A store whose scans grab this X server.
+    std::unique_ptr<Store> openScanning()
+    {
+        Store::Options options;
+        options.dataDir = m_dir->filePath(u"Quillmint"_s);
+        options.secretStore = m_keyring.get();
+        options.scanScreens = [this](Store &store, std::function<void(QRScanner::Result)> done) {
+            QRScan::scanScreens(m_capture, &store, std::move(done));
+        };
+        return std::make_unique<Store>(std::move(options));
+    }
+
+    static QAction *addMenuEntry(const MainWindow &window, const QString &text)
+    {
+        for (QAction *action : window.findChild<QToolButton *>(u"addMenu"_s)->menu()->actions()) {
+            if (action->text() == text)
+                return action;
+        }
+        return nullptr;
     }
 
     void panesFollowTheStore()
@@ -111,6 +137,59 @@ private Q_SLOTS:
         window.setUpdateCheckAvailable(false);
         updates->trigger();
         QCOMPARE(requested.count(), 1);
+    }
+
+    void scanEntries_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("continuous");
+        QTest::newRow("screen scan") << u"Ekrandaki QR kodu tara"_s << false;
+        QTest::newRow("screen scan by shortcut") << u"Ctrl+Shift+N"_s << false;
+        QTest::newRow("continuous scan") << u"Google Authenticator'dan toplu taşı…"_s << true;
+    }
+    void scanEntries()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, continuous);
+        {
+            // Without a scanner the entries stay disabled.
+            const auto plain = open();
+            const MainWindow window(*plain);
+            QVERIFY(!addMenuEntry(window, u"Ekrandaki QR kodu tara"_s)->isEnabled());
+        }
+        const auto store = openScanning();
+        MainWindow window(*store);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        if (entry.startsWith(u"Ctrl"_s)) {
+            QTest::keySequence(&window, QKeySequence(entry));
+        } else {
+            QAction *action = addMenuEntry(window, entry);
+            QVERIFY(action && action->isEnabled());
+            action->trigger();
+        }
+        if (!continuous) {
+            // Nothing but this window is on the screen, and its contents do not count.
+            QTRY_COMPARE_WITH_TIMEOUT(store->toast().value_or(QString()),
+                u"Ekranda QR kod bulunamadı. QR kodu görünür hale getir ve yeniden dene."_s, 10000);
+            QVERIFY(!store->scanning());
+            return;
+        }
+        QVERIFY(store->scanning());
+        QCOMPARE(window.pane(), MainWindow::Pane::review);
+        QCOMPARE(labelsWithText(*window.review(), u"Ekran taranıyor…"_s), 1);
+        // "Durdur" ends the scan; with nothing collected the review goes.
+        QPushButton *stop = nullptr;
+        for (QPushButton *button : window.review()->findChildren<QPushButton *>()) {
+            if (button->text() == u"Durdur"_s)
+                stop = button;
+        }
+        QVERIFY(stop && stop->isVisible());
+        QTest::mouseClick(stop, Qt::LeftButton);
+        QVERIFY(!store->scanning());
+        QCOMPARE(window.pane(), MainWindow::Pane::empty);
+        QVERIFY(!store->toast());
     }
 
     void reviewMarksStoredAccounts()
