@@ -11,6 +11,7 @@
 #include "ui/brandmark.h"
 #include "ui/ds.h"
 #include "ui/mainwindow.h"
+#include "ui/quickpanel.h"
 #include "ui/trayicon.h"
 #include "ui/traypanel.h"
 
@@ -64,6 +65,8 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
     }
     m_store = std::make_unique<Store>(std::move(storeOptions));
 
+    QuickPanel::setStore(m_store.get());
+
     m_window = new MainWindow(*m_store);
     m_window->setAttribute(Qt::WA_QuitOnClose, false);
     m_window->installEventFilter(this);
@@ -85,6 +88,7 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
 QuillmintApp::~QuillmintApp()
 {
     MainWindow::setOpener({});
+    QuickPanel::setStore(nullptr);
     delete m_panel;
     delete m_window;
     delete m_settings;
