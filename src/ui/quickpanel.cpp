@@ -116,7 +116,9 @@ struct State {
     QPointer<Store> store;
     QMetaObject::Connection storeGone;
     QPointer<PanelWindow> panel;
-    std::unique_ptr<QObject> monitor;
+    // Made once and kept: it may be taken out while it is handling a key, but never deleted then.
+    QPointer<QObject> monitor;
+    bool monitoring = false;
     quint32 previousWindow = 0; // the X window to give the focus back to
     QuickPanel::UnlockThen unlockThen;
 };
@@ -127,11 +129,19 @@ State &state()
     return instance;
 }
 
+void stopMonitoring()
+{
+    State &s = state();
+    if (s.monitoring && s.monitor)
+        qApp->removeEventFilter(s.monitor);
+    s.monitoring = false;
+}
+
 /// Hides the panel; the focus goes back to the earlier window unless the user has put it elsewhere.
 void hidePanel(bool restoreFocus)
 {
     State &s = state();
-    s.monitor.reset();
+    stopMonitoring();
     if (!s.panel || !s.panel->isVisible())
         return;
     s.panel->hide();
@@ -154,6 +164,9 @@ void choose(const Account &account, bool type)
 
 /// The panel's key table, in front of the search field while the panel is open.
 class KeyMonitor : public QObject {
+public:
+    using QObject::QObject;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -379,9 +392,11 @@ void showUnlocked()
     // Without a window manager nobody else hands out the keyboard focus.
     s.panel->activateWindow();
     s.panel->search()->setFocus(Qt::OtherFocusReason);
-    if (!s.monitor) {
-        s.monitor = std::make_unique<KeyMonitor>();
-        qApp->installEventFilter(s.monitor.get());
+    if (!s.monitor)
+        s.monitor = new KeyMonitor(qApp);
+    if (!s.monitoring) {
+        qApp->installEventFilter(s.monitor);
+        s.monitoring = true;
     }
 }
 
@@ -401,7 +416,7 @@ void setStore(Store *store)
     if (store) {
         s.storeGone = QObject::connect(store, &QObject::destroyed, [] {
             State &gone = state();
-            gone.monitor.reset();
+            stopMonitoring();
             delete gone.panel;
         });
     }
