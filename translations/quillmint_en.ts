@@ -694,6 +694,14 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
             <source>Tüm dosyalar (*)</source>
             <translation>All files (*)</translation>
         </message>
+        <message>
+            <source>Kodlar</source>
+            <translation>Codes</translation>
+        </message>
+        <message>
+            <source>Arama panelini aç</source>
+            <translation>Open search panel</translation>
+        </message>
     </context>
     <context>
         <name>ManualAdd</name>
@@ -879,6 +887,33 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
         <message>
             <source>2FA anahtarların yalnız bu bilgisayarın anahtarlığında durur ve hiçbir yere gönderilmez. Hesap yok, veri toplamayız. Uygulama internete yalnız yeni sürüm var mı diye bakmak için bağlanır.</source>
             <translation>Your 2FA keys stay only in this computer's keyring and are never sent anywhere. No account, and we collect no data. The app goes online only to see whether there is a new version.</translation>
+        </message>
+    </context>
+    <context>
+        <name>QuickPanel</name>
+        <message>
+            <source>Hesap ara</source>
+            <translation>Search accounts</translation>
+        </message>
+        <message>
+            <source>↑↓ seç · Esc kapat</source>
+            <translation>↑↓ select · Esc close</translation>
+        </message>
+        <message>
+            <source>Henüz hesap yok. Menü çubuğundan ya da ana pencereden ekle.</source>
+            <translation>No accounts yet. Add one from the menu bar or the main window.</translation>
+        </message>
+        <message>
+            <source>Eşleşen hesap yok.</source>
+            <translation>No matching account.</translation>
+        </message>
+        <message>
+            <source>↩ yaz · Alt+↩ kopyala</source>
+            <translation>↩ type · Alt+↩ copy</translation>
+        </message>
+        <message>
+            <source>↩ kopyala · Alt+↩ yaz</source>
+            <translation>↩ copy · Alt+↩ type</translation>
         </message>
     </context>
     <context>

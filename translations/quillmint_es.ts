@@ -694,6 +694,14 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
             <source>Tüm dosyalar (*)</source>
             <translation>Todos los archivos (*)</translation>
         </message>
+        <message>
+            <source>Kodlar</source>
+            <translation>Códigos</translation>
+        </message>
+        <message>
+            <source>Arama panelini aç</source>
+            <translation>Abrir panel de búsqueda</translation>
+        </message>
     </context>
     <context>
         <name>ManualAdd</name>
@@ -879,6 +887,33 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
         <message>
             <source>2FA anahtarların yalnız bu bilgisayarın anahtarlığında durur ve hiçbir yere gönderilmez. Hesap yok, veri toplamayız. Uygulama internete yalnız yeni sürüm var mı diye bakmak için bağlanır.</source>
             <translation>Tus claves 2FA se guardan solo en el llavero de este ordenador y nunca se envían a ningún sitio. Sin cuenta, y no recopilamos datos. La aplicación solo se conecta a internet para ver si hay una versión nueva.</translation>
+        </message>
+    </context>
+    <context>
+        <name>QuickPanel</name>
+        <message>
+            <source>Hesap ara</source>
+            <translation>Buscar cuentas</translation>
+        </message>
+        <message>
+            <source>↑↓ seç · Esc kapat</source>
+            <translation>↑↓ elegir · Esc cerrar</translation>
+        </message>
+        <message>
+            <source>Henüz hesap yok. Menü çubuğundan ya da ana pencereden ekle.</source>
+            <translation>Aún no hay cuentas. Añade una desde la barra de menús o la ventana principal.</translation>
+        </message>
+        <message>
+            <source>Eşleşen hesap yok.</source>
+            <translation>Ninguna cuenta coincide.</translation>
+        </message>
+        <message>
+            <source>↩ yaz · Alt+↩ kopyala</source>
+            <translation>↩ escribir · Alt+↩ copiar</translation>
+        </message>
+        <message>
+            <source>↩ kopyala · Alt+↩ yaz</source>
+            <translation>↩ copiar · Alt+↩ escribir</translation>
         </message>
     </context>
     <context>

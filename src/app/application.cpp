@@ -22,6 +22,7 @@
 #include "ui/permissionwindow.h"
 #include "ui/settingswindow.h"
 #include "ui/shortcutrecorder.h"
+#include "ui/quickpanel.h"
 #include "ui/trayicon.h"
 #include "ui/traypanel.h"
 #include "ui/updatesettings.h"
@@ -99,6 +100,8 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
     // Typing fell back to copying: the guide says what the session lacks.
     connect(m_store.get(), &Store::typingUnavailable, this, [] { PermissionWindow::show(Permission::accessibility); });
 
+    QuickPanel::setStore(m_store.get());
+
     m_window = new MainWindow(*m_store);
     m_window->setAttribute(Qt::WA_QuitOnClose, false);
     m_window->installEventFilter(this);
@@ -124,6 +127,7 @@ QuillmintApp::~QuillmintApp()
     if (!m_options.demo)
         HotkeyCenter::shared().unregisterAll();
     MainWindow::setOpener({});
+    QuickPanel::setStore(nullptr);
     delete m_panel;
     delete m_window;
     delete m_settings;

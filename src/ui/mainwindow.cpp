@@ -14,6 +14,7 @@
 #include "ui/importsheet.h"
 #include "ui/manualaddsheet.h"
 #include "ui/pendingreview.h"
+#include "ui/quickpanel.h"
 #include "ui/toast.h"
 #include "update/feedback.h"
 
@@ -197,6 +198,9 @@ void MainWindow::buildMenus()
     file->addSeparator();
     QAction *quit = file->addAction(tr("Çık"), qApp, &QCoreApplication::quit);
     quit->setShortcut(QKeySequence::Quit);
+
+    QMenu *codes = menuBar()->addMenu(tr("Kodlar"));
+    codes->addAction(tr("Arama panelini aç"), this, [] { QuickPanel::show(); });
 
     QMenu *help = menuBar()->addMenu(tr("Yardım"));
     help->addAction(tr("Quillmint hakkında"), this, &MainWindow::aboutRequested);
