@@ -8,6 +8,7 @@
 #include "system/clipboardwriters.h"
 #include "system/copycontroller.h"
 #include "system/secretstores.h"
+#include "system/urlcommands.h"
 #include "ui/brandmark.h"
 #include "ui/ds.h"
 #include "ui/mainwindow.h"
@@ -62,6 +63,14 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
         storeOptions.secretStore = m_keyring.get();
         storeOptions.keyringInBackground = true;
     }
+    storeOptions.installUrlHandler = [this](Store &store) {
+        UrlCommands &commands = UrlCommands::shared();
+        commands.setStore(&store);
+        commands.hooks.showMainWindow = [this] { showMainWindow(std::nullopt); };
+        // Until the screen scan exists, "scan" only brings the window forward, without a word.
+        commands.hooks.scanScreen = [this] { showMainWindow(std::nullopt); };
+        // No app lock yet: typing from an address runs at once. The lock fills in hooks.whenUnlocked.
+    };
     m_store = std::make_unique<Store>(std::move(storeOptions));
 
     m_window = new MainWindow(*m_store);
@@ -220,9 +229,15 @@ int runApplication(int argc, char *argv[])
     QuillmintApp quillmint({startHidden, demo});
     QObject::connect(&instance, &SingleInstance::activateRequested, &quillmint,
         [&quillmint] { quillmint.showMainWindow(std::nullopt); });
-    // Address commands are handled by the quick-access layer; until it is there an address just
-    // brings the window forward.
     QObject::connect(&instance, &SingleInstance::urlRequested, &quillmint,
-        [&quillmint](const QString &) { quillmint.showMainWindow(std::nullopt); });
+        [](const QString &address) { UrlCommands::shared().run(address); });
+    QObject::connect(
+        &instance, &SingleInstance::importRequested, &quillmint, [&quillmint](const QList<ParsedAccount> &accounts) {
+            quillmint.store().setPending(accounts);
+            quillmint.showMainWindow(std::nullopt);
+        });
+    // Queued after the store's start-up, which registers the commands first.
+    if (!url.isEmpty())
+        QTimer::singleShot(0, &quillmint, [url] { UrlCommands::shared().run(url); });
     return QApplication::exec();
 }

@@ -132,6 +132,7 @@ Store::Store(Options options, QObject *parent)
                 // Until the read is back both items count as not read: a write in the meantime reads
                 // them first and keeps what they hold.
                 m_secretsRead = m_codesRead = SecretStore::Status::failed;
+                m_keyringLoading = true;
                 connect(&m_loader, &QFutureWatcher<KeyringRead>::finished, this,
                     [this] { takeKeyringRead(m_loader.result()); });
                 m_loader.setFuture(QtConcurrent::run(&Store::readKeyring, std::ref(*m_options.secretStore)));
@@ -179,6 +180,7 @@ Store::KeyringRead Store::readKeyring(SecretStore &keyring)
 
 void Store::takeKeyringRead(KeyringRead read)
 {
+    m_keyringLoading = false;
     // An item a write has read in the meantime is already merged; what this read found goes under
     // the store's own entries either way, and keys removed meanwhile stay removed.
     if (!readable(m_secretsRead))

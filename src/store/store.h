@@ -81,7 +81,7 @@ public:
     /// How the last read of the keys item ended (`unavailable` without a keyring or in demo mode).
     SecretStore::Status secretsReadStatus() const { return m_secretsRead; }
     /// The keyring is being read in the background; codes show placeholders until it is done.
-    bool keyringLoading() const { return m_loader.isRunning(); }
+    bool keyringLoading() const { return m_keyringLoading; }
     /// Whether "accounts.json" is there but did not load (not JSON, a bad record, unreadable), so the
     /// store started with no accounts. Such a file is left as it is; the first save keeps it beside
     /// itself before replacing it, says so in a toast, and this turns false.
@@ -231,6 +231,8 @@ private:
     // Accounts removed during this run: a later merge with what the keyring still holds leaves them out.
     QSet<QUuid> m_removedIds;
     QFutureWatcher<KeyringRead> m_loader;
+    // Until the read has been taken in: the worker may be done while its result still waits in the queue.
+    bool m_keyringLoading = false;
     bool m_accountsFileDamaged = false;
 
     QList<Account> m_accounts;
