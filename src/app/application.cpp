@@ -211,20 +211,21 @@ int runApplication(int argc, char *argv[])
     QApplication::setOrganizationName(u"Quillmint"_s);
     QApplication::setApplicationVersion(QStringLiteral(QUILLMINT_VERSION));
     QApplication::setDesktopFileName(u"com.ferrowick.quillmint"_s);
-    QApplication::setWindowIcon(BrandMark::icon());
-    Cli::installTranslator(app);
-
-    const bool demo = Snapshot::active();
-    QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
-    QApplication::setPalette(DS::palette(demo && Snapshot::dark() ? Appearance::dark : Appearance::light));
 
     QStringList arguments = QCoreApplication::arguments().mid(1);
     const bool startHidden = arguments.removeAll(u"--background"_s) > 0;
     const QString url = arguments.value(0);
 
+    // Before the icons, style and translations: a start that only hands over needs none of them.
+    const bool demo = Snapshot::active();
     SingleInstance instance;
     if (!demo && instance.claim(url) == SingleInstance::Claim::handedOver)
         return 0;
+
+    QApplication::setWindowIcon(BrandMark::icon());
+    Cli::installTranslator(app);
+    QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
+    QApplication::setPalette(DS::palette(demo && Snapshot::dark() ? Appearance::dark : Appearance::light));
 
     QuillmintApp quillmint({startHidden, demo});
     QObject::connect(&instance, &SingleInstance::activateRequested, &quillmint,
