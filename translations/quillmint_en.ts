@@ -315,6 +315,48 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
             <source>Hesap dosyası okunamadı ve olduğu gibi bırakıldı: %1</source>
             <translation>The accounts file could not be read and was left as it is: %1</translation>
         </message>
+        <message>
+            <source>Kullanım:
+  quillmint [quillmint://…]                 uygulamayı başlatır
+  quillmint totp ANAHTAR [--algorithm SHA1|SHA256|SHA512] [--digits N] [--period N] [--at UNIX]
+                                            tek bir kod üretir (ANAHTAR - ise standart girdiden okunur)
+  quillmint parse [DOSYA|-] [--password-file D]
+                                            içe aktarmanın ekleyeceği hesapları JSON olarak yazar
+  quillmint code [ARAMA] [--at UNIX]        eşleşen ilk hesabın kodunu yazar
+  quillmint list [--json]                   hesapları listeler (anahtarlar asla yazılmaz)
+  quillmint import DOSYA [--password-file D]
+                                            hesapları çalışan uygulamada gözden geçirmeye sunar
+  quillmint export DOSYA --password-file D  bütün hesapların şifreli yedeğini yazar
+  quillmint --help | --version
+
+Parolalar argüman olarak alınmaz: --password-file - standart girdinin ilk satırını okur.
+Çıkış durumu: 0 tamam, 1 işlem başarısız, 2 kullanım hatası.
+</source>
+            <translation>Usage:
+  quillmint [quillmint://…]                 start the application
+  quillmint totp KEY [--algorithm SHA1|SHA256|SHA512] [--digits N] [--period N] [--at UNIX]
+                                            print one code (KEY - reads it from standard input)
+  quillmint parse [FILE|-] [--password-file F]
+                                            print, as JSON, the accounts an import would add
+  quillmint code [QUERY] [--at UNIX]        print the code of the first matching account
+  quillmint list [--json]                   list the accounts (keys are never printed)
+  quillmint import FILE [--password-file F]
+                                            offer the accounts for review in the running app
+  quillmint export FILE --password-file F   write an encrypted backup of every account
+  quillmint --help | --version
+
+Passwords are never taken from arguments: --password-file - reads the first line of standard input.
+Exit status: 0 done, 1 the operation failed, 2 usage error.
+</translation>
+        </message>
+        <message>
+            <source>import tek bir DOSYA bekler.</source>
+            <translation>import expects exactly one FILE.</translation>
+        </message>
+        <message>
+            <source>Quillmint başlatılamadı ya da yanıt vermedi.</source>
+            <translation>Quillmint could not be started or did not answer.</translation>
+        </message>
     </context>
     <context>
         <name>CountdownRing</name>

@@ -315,6 +315,48 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
             <source>Hesap dosyası okunamadı ve olduğu gibi bırakıldı: %1</source>
             <translation>No se pudo leer el archivo de cuentas y se dejó tal como está: %1</translation>
         </message>
+        <message>
+            <source>Kullanım:
+  quillmint [quillmint://…]                 uygulamayı başlatır
+  quillmint totp ANAHTAR [--algorithm SHA1|SHA256|SHA512] [--digits N] [--period N] [--at UNIX]
+                                            tek bir kod üretir (ANAHTAR - ise standart girdiden okunur)
+  quillmint parse [DOSYA|-] [--password-file D]
+                                            içe aktarmanın ekleyeceği hesapları JSON olarak yazar
+  quillmint code [ARAMA] [--at UNIX]        eşleşen ilk hesabın kodunu yazar
+  quillmint list [--json]                   hesapları listeler (anahtarlar asla yazılmaz)
+  quillmint import DOSYA [--password-file D]
+                                            hesapları çalışan uygulamada gözden geçirmeye sunar
+  quillmint export DOSYA --password-file D  bütün hesapların şifreli yedeğini yazar
+  quillmint --help | --version
+
+Parolalar argüman olarak alınmaz: --password-file - standart girdinin ilk satırını okur.
+Çıkış durumu: 0 tamam, 1 işlem başarısız, 2 kullanım hatası.
+</source>
+            <translation>Uso:
+  quillmint [quillmint://…]                 inicia la aplicación
+  quillmint totp CLAVE [--algorithm SHA1|SHA256|SHA512] [--digits N] [--period N] [--at UNIX]
+                                            genera un código (CLAVE - la lee de la entrada estándar)
+  quillmint parse [ARCHIVO|-] [--password-file A]
+                                            muestra en JSON las cuentas que añadiría una importación
+  quillmint code [BÚSQUEDA] [--at UNIX]     muestra el código de la primera cuenta que coincide
+  quillmint list [--json]                   lista las cuentas (nunca muestra las claves)
+  quillmint import ARCHIVO [--password-file A]
+                                            ofrece las cuentas para revisar en la aplicación abierta
+  quillmint export ARCHIVO --password-file A  escribe una copia cifrada de todas las cuentas
+  quillmint --help | --version
+
+Las contraseñas nunca se toman de los argumentos: --password-file - lee la primera línea de la entrada estándar.
+Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
+</translation>
+        </message>
+        <message>
+            <source>import tek bir DOSYA bekler.</source>
+            <translation>import espera exactamente un ARCHIVO.</translation>
+        </message>
+        <message>
+            <source>Quillmint başlatılamadı ya da yanıt vermedi.</source>
+            <translation>No se pudo iniciar Quillmint o no respondió.</translation>
+        </message>
     </context>
     <context>
         <name>CountdownRing</name>

@@ -16,6 +16,7 @@
 #include "system/typer.h"
 #include "ui/aboutview.h"
 #include "ui/apptheme.h"
+#include "system/urlcommands.h"
 #include "ui/brandmark.h"
 #include "ui/ds.h"
 #include "ui/mainwindow.h"
@@ -75,8 +76,7 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
     };
     storeOptions.canType = [this] { return m_typer->canType(); };
     storeOptions.typeText = [this](const QString &text) { m_typer->type(text); };
-    // Until the quick panel is there, the shortcut brings the main window forward.
-    m_toggleQuickPanel = [this] { showMainWindow(std::nullopt); };
+    m_toggleQuickPanel = [] { QuickPanel::toggle(); };
     storeOptions.registerHotkey = [this](Store &store) {
         store.setShortcutTaken(HotkeyCenter::shared().registerOnly(store.prefs().shortcut, [this] {
             if (m_toggleQuickPanel)
@@ -94,8 +94,17 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
             QRScan::scanScreens(*m_screenCapture, &store, std::move(done));
         };
         storeOptions.screenCaptureAllowed = [this] { return m_screenCapture->allowed(); };
+        storeOptions.askScreenPermission
+            = [](std::function<void()> retry) { PermissionWindow::show(Permission::screen, std::move(retry)); };
         storeOptions.showMainWindow = [] { MainWindow::show(std::nullopt); };
     }
+    storeOptions.installUrlHandler = [this](Store &store) {
+        UrlCommands &commands = UrlCommands::shared();
+        commands.setStore(&store);
+        commands.hooks.showMainWindow = [this] { showMainWindow(std::nullopt); };
+        commands.hooks.scanScreen = [&store] { store.scanScreen(); };
+        commands.hooks.showQuickPanel = [] { QuickPanel::show(); };
+    };
     m_store = std::make_unique<Store>(std::move(storeOptions));
     // Typing fell back to copying: the guide says what the session lacks.
     connect(m_store.get(), &Store::typingUnavailable, this, [] { PermissionWindow::show(Permission::accessibility); });
@@ -186,16 +195,6 @@ void QuillmintApp::showMainWindow(std::optional<MainSheet> sheet)
         raise(open);
 }
 
-void QuillmintApp::openUrl(const QString &url)
-{
-    // Only the scan command is served here; every other address brings the window forward.
-    const QUrl address(url);
-    if (address.scheme() == u"quillmint"_s && address.host() == u"scan"_s)
-        m_store->scanScreen();
-    else
-        showMainWindow(std::nullopt);
-}
-
 void QuillmintApp::showSettings()
 {
     if (!m_settings) {
@@ -272,10 +271,18 @@ int runApplication(int argc, char *argv[])
     QApplication::setOrganizationName(u"Quillmint"_s);
     QApplication::setApplicationVersion(QStringLiteral(QUILLMINT_VERSION));
     QApplication::setDesktopFileName(u"com.ferrowick.quillmint"_s);
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    const bool startHidden = arguments.removeAll(u"--background"_s) > 0;
+    const QString url = arguments.value(0);
+
+    // Before the icons, style and translations: a start that only hands over needs none of them.
+    const bool demo = Snapshot::active();
+    SingleInstance instance;
+    if (!demo && instance.claim(url) == SingleInstance::Claim::handedOver)
+        return 0;
+
     QApplication::setWindowIcon(BrandMark::icon());
     Cli::installTranslator(app);
-
-    const bool demo = Snapshot::active();
     QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
     if (demo) {
         ThemeController::instance().setDemo(true);
@@ -284,19 +291,18 @@ int runApplication(int argc, char *argv[])
         ThemeController::instance().apply();
     }
 
-    QStringList arguments = QCoreApplication::arguments().mid(1);
-    const bool startHidden = arguments.removeAll(u"--background"_s) > 0;
-    const QString url = arguments.value(0);
-
-    SingleInstance instance;
-    if (!demo && instance.claim(url) == SingleInstance::Claim::handedOver)
-        return 0;
-
     QuillmintApp quillmint({startHidden, demo});
     QObject::connect(&instance, &SingleInstance::activateRequested, &quillmint,
         [&quillmint] { quillmint.showMainWindow(std::nullopt); });
-    QObject::connect(&instance, &SingleInstance::urlRequested, &quillmint, &QuillmintApp::openUrl);
-    if (!url.isEmpty() && !demo)
-        QTimer::singleShot(0, &quillmint, [&quillmint, url] { quillmint.openUrl(url); });
+    QObject::connect(&instance, &SingleInstance::urlRequested, &quillmint,
+        [](const QString &address) { UrlCommands::shared().run(address); });
+    QObject::connect(
+        &instance, &SingleInstance::importRequested, &quillmint, [&quillmint](const QList<ParsedAccount> &accounts) {
+            quillmint.store().setPending(accounts);
+            quillmint.showMainWindow(std::nullopt);
+        });
+    // Queued after the store's start-up, which registers the commands first.
+    if (!url.isEmpty())
+        QTimer::singleShot(0, &quillmint, [url] { UrlCommands::shared().run(url); });
     return QApplication::exec();
 }

@@ -51,8 +51,6 @@ public:
     void showAbout();
     /// "Güncellemeleri denetle…": the settings on "Genel", and a check unless an offer is on screen.
     void checkForUpdates();
-    /// A quillmint:// address given on the command line or handed over by a second start.
-    void openUrl(const QString &url);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

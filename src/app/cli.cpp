@@ -1,18 +1,13 @@
 #include "app/cli.h"
 
 #include "app/clicommon.h"
+#include "app/singleinstance.h"
 #include "core/base32.h"
-#include "core/boundedread.h"
 #include "core/totp.h"
 #include "core/wipe.h"
-#include "import/importer.h"
-#include "import/qrscanner.h"
 #include "system/applanguage.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
-#include <QImage>
-#include <QImageReader>
 #include <QLocale>
 
 #include <cmath>
@@ -34,6 +29,8 @@ QString usage()
         "                                            içe aktarmanın ekleyeceği hesapları JSON olarak yazar\n"
         "  quillmint code [ARAMA] [--at UNIX]        eşleşen ilk hesabın kodunu yazar\n"
         "  quillmint list [--json]                   hesapları listeler (anahtarlar asla yazılmaz)\n"
+        "  quillmint import DOSYA [--password-file D]\n"
+        "                                            hesapları çalışan uygulamada gözden geçirmeye sunar\n"
         "  quillmint export DOSYA --password-file D  bütün hesapların şifreli yedeğini yazar\n"
         "  quillmint --help | --version\n"
         "\n"
@@ -83,29 +80,6 @@ int runTotp(Io &io, Arguments args)
     return exitOk;
 }
 
-/// The image in bytes, in the orientation a viewer shows; nothing when they hold no image.
-std::optional<QImage> decodeImage(const QByteArray &bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
-    if (image.isNull())
-        return std::nullopt;
-    return image;
-}
-
-int printImport(Io &io, const ImportResult &result)
-{
-    if (!result.ok())
-        return io.failure(result.error().message());
-    io.out << accountsJson(result.accounts(), JsonDetail::withSecrets) << '\n';
-    return exitOk;
-}
-
 int runParse(Io &io, Arguments args)
 {
     QString passwordFile;
@@ -113,40 +87,32 @@ int runParse(Io &io, Arguments args)
         return io.usageError(args.error());
     if (args.positional().size() > 1)
         return io.usageError(QCoreApplication::translate("Cli", "parse en çok bir DOSYA bekler."));
-    const QString path = args.positional().value(0, u"-"_s);
-    if (path == u"-"_s && passwordFile == u"-"_s)
-        return io.usageError(
-            QCoreApplication::translate("Cli", "Standart girdi hem dosya hem parola için kullanılamaz."));
+    ImportInput input;
+    if (const auto status = readImportInput(io, args.positional().value(0, u"-"_s), passwordFile, input))
+        return *status;
+    const ImportOutcome outcome = importBytes(input.bytes, input.fileName, input.passwordText());
+    if (!outcome.ok())
+        return io.failure(outcome.error);
+    io.out << accountsJson(outcome.accounts, JsonDetail::withSecrets) << '\n';
+    return exitOk;
+}
 
-    // Read exactly once (a pipe or FIFO has nothing left for a second reading), then judged by its bytes.
-    const QString fileName = path == u"-"_s ? QString() : path;
-    const auto missingPassword = [&] {
-        return io.usageError(QCoreApplication::translate("Cli", "Yedek dosyası için --password-file gerekli."));
-    };
-    if (passwordFile.isEmpty() && Importer::isOwnBackup(fileName))
-        return missingPassword();
-    const std::optional<QByteArray> bytes = fileName.isEmpty()
-        ? io.readStandardInput(Importer::maxInputSize)
-        : BoundedRead::readFile(fileName, Importer::maxInputSize);
-    if (!bytes)
-        return io.failure(ImportError::badFile().message());
-
-    if (Importer::isOwnBackup(fileName) || Importer::isOwnBackupContent(*bytes)) {
-        if (passwordFile.isEmpty())
-            return missingPassword();
-        const std::optional<SecretText> password = io.readPassword(passwordFile);
-        if (!password)
-            return exitFailed;
-        return printImport(io, Importer::load(*bytes, fileName, password->text()));
-    }
-    // Images are searched for QR codes; the scan's own words when none holds an account.
-    if (const std::optional<QImage> image = decodeImage(*bytes)) {
-        const QList<ParsedAccount> accounts = Importer::fromPayloads(QRScanner::read(*image));
-        if (accounts.isEmpty())
-            return io.failure(QCoreApplication::translate("Scan", "QR kod bir 2FA hesabı içermiyor."));
-        return printImport(io, accounts);
-    }
-    return printImport(io, Importer::load(*bytes, fileName, QString()));
+int runImport(Io &io, Arguments args)
+{
+    QString passwordFile;
+    if (!args.takeOption(u"--password-file"_s, passwordFile) || !args.rejectUnknownOptions())
+        return io.usageError(args.error());
+    if (args.positional().size() != 1)
+        return io.usageError(QCoreApplication::translate("Cli", "import tek bir DOSYA bekler."));
+    ImportInput input;
+    if (const auto status = readImportInput(io, args.positional().first(), passwordFile, input))
+        return *status;
+    // Judged here before the hand-over, so the exit status tells a script whether the file imports.
+    if (const ImportOutcome outcome = importBytes(input.bytes, input.fileName, input.passwordText()); !outcome.ok())
+        return io.failure(outcome.error);
+    if (const auto error = SingleInstance::handOverImport(input.bytes, input.fileName, input.passwordText()))
+        return io.failure(*error);
+    return exitOk;
 }
 
 } // namespace
@@ -161,7 +127,8 @@ bool isCommand(int argc, char *argv[])
     if (argc < 2)
         return false;
     const QByteArray first(argv[1]);
-    return !first.startsWith("quillmint:") && first != "--background";
+    // Any letter case: the running application decides what an address is, and ignores this one.
+    return !first.toLower().startsWith("quillmint:") && first != "--background";
 }
 
 int main(int argc, char *argv[])
@@ -188,6 +155,8 @@ int main(int argc, char *argv[])
         return runTotp(io, args);
     if (command == u"parse"_s)
         return runParse(io, args);
+    if (command == u"import"_s)
+        return runImport(io, args);
     if (const auto status = runStoreCommand(io, command, args))
         return *status;
     return io.usageError(QCoreApplication::translate("Cli", "Bilinmeyen komut: %1").arg(command) + u"\n\n"_s + usage());

@@ -4,10 +4,16 @@
 #include "core/boundedread.h"
 #include "core/json.h"
 #include "core/wipe.h"
+#include "import/importer.h"
+#include "import/qrscanner.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 
 #include <cmath>
 #include <cstdio>
@@ -165,6 +171,83 @@ QByteArray accountsJson(const QList<ParsedAccount> &accounts, JsonDetail detail)
         items.append(Json::object(members));
     }
     return Json::array(items);
+}
+
+namespace {
+
+/// The image in bytes, in the orientation a viewer shows; nothing when they hold no image.
+std::optional<QImage> decodeImage(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    if (image.isNull())
+        return std::nullopt;
+    return image;
+}
+
+ImportOutcome outcomeOf(const ImportResult &result)
+{
+    if (!result.ok())
+        return {{}, result.error().message()};
+    return {result.accounts(), {}};
+}
+
+} // namespace
+
+const QString &ImportInput::passwordText() const
+{
+    static const QString none;
+    return password ? password->text() : none;
+}
+
+std::optional<int> readImportInput(Io &io, const QString &path, const QString &passwordFile, ImportInput &input)
+{
+    if (path == u"-"_s && passwordFile == u"-"_s)
+        return io.usageError(
+            QCoreApplication::translate("Cli", "Standart girdi hem dosya hem parola için kullanılamaz."));
+
+    // Read exactly once (a pipe or FIFO has nothing left for a second reading), then judged by its bytes.
+    const bool fromInput = path == u"-"_s;
+    input.fileName = fromInput ? QString() : QFileInfo(path).fileName();
+    const auto missingPassword = [&] {
+        return io.usageError(QCoreApplication::translate("Cli", "Yedek dosyası için --password-file gerekli."));
+    };
+    if (passwordFile.isEmpty() && Importer::isOwnBackup(input.fileName))
+        return missingPassword();
+    std::optional<QByteArray> bytes = fromInput ? io.readStandardInput(Importer::maxInputSize)
+                                                : BoundedRead::readFile(path, Importer::maxInputSize);
+    if (!bytes)
+        return io.failure(ImportError::badFile().message());
+    input.bytes = std::move(*bytes);
+
+    if (Importer::isOwnBackup(input.fileName) || Importer::isOwnBackupContent(input.bytes)) {
+        if (passwordFile.isEmpty())
+            return missingPassword();
+        std::optional<SecretText> password = io.readPassword(passwordFile);
+        if (!password)
+            return exitFailed;
+        input.password.emplace(std::move(*password));
+    }
+    return std::nullopt;
+}
+
+ImportOutcome importBytes(const QByteArray &bytes, const QString &fileName, const QString &password)
+{
+    if (Importer::isOwnBackup(fileName) || Importer::isOwnBackupContent(bytes))
+        return outcomeOf(Importer::load(bytes, fileName, password));
+    // Images are searched for QR codes; the scan's own words when none holds an account.
+    if (const std::optional<QImage> image = decodeImage(bytes)) {
+        const QList<ParsedAccount> accounts = Importer::fromPayloads(QRScanner::read(*image));
+        if (accounts.isEmpty())
+            return {{}, QCoreApplication::translate("Scan", "QR kod bir 2FA hesabı içermiyor.")};
+        return {accounts, {}};
+    }
+    return outcomeOf(Importer::load(bytes, fileName, QString()));
 }
 
 } // namespace Cli

@@ -95,6 +95,36 @@ enum class JsonDetail { withSecrets, recordsOnly };
 /// The array that `parse` (withSecrets) and `list --json` (recordsOnly) print, in list order.
 QByteArray accountsJson(const QList<ParsedAccount> &accounts, JsonDetail detail);
 
+/// The file an import reads, with the password of an own backup; the bytes are wiped when it goes.
+struct ImportInput {
+    ImportInput() = default;
+    ImportInput(const ImportInput &) = delete;
+    ImportInput &operator=(const ImportInput &) = delete;
+    ~ImportInput() { wipeSecret(bytes); }
+
+    /// The file's name without its folder; empty for standard input.
+    QString fileName;
+    QByteArray bytes;
+    std::optional<SecretText> password;
+
+    const QString &passwordText() const;
+};
+
+/// Reads FILE (standard input for "-") once, and the password from `passwordFile` when the file is an
+/// own backup by name or content. A finished exit status when that failed (the message is written).
+std::optional<int> readImportInput(Io &io, const QString &path, const QString &passwordFile, ImportInput &input);
+
+/// What an import of bytes read once stages: own backups opened with `password`, images searched for
+/// QR codes, anything else read as text. The command line and the running application judge alike.
+struct ImportOutcome {
+    QList<ParsedAccount> accounts;
+    /// Why nothing can be staged; empty when `accounts` holds some.
+    QString error;
+
+    bool ok() const { return error.isEmpty(); }
+};
+ImportOutcome importBytes(const QByteArray &bytes, const QString &fileName, const QString &password);
+
 /// Commands that open the account store; nothing when `command` is none of them.
 std::optional<int> runStoreCommand(Io &io, const QString &command, Arguments &args);
 

@@ -1,0 +1,304 @@
+// A second start of the program reaching the running application over the session bus, as scripts,
+// launchers and browsers do it: real processes in the test session, the real X clipboard (xclip),
+// real keys (xdotool), the results read back through the command line.
+
+#include "core/base32.h"
+#include "import/backup.h"
+#include "import/importer.h"
+#include "store/store.h"
+#include "system/secretstores.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDateTime>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <signal.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString service = u"com.ferrowick.quillmint"_s;
+
+struct Result {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+bool instanceRuns()
+{
+    return QDBusConnection::sessionBus().interface()->isServiceRegistered(service);
+}
+
+const QString links = u"otpauth://totp/Acme:al?secret=JBSWY3DPEHPK3PXP&issuer=Acme\n"
+                      "otpauth://totp/Beta:bo?secret=GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ&issuer=Beta\n"_s;
+
+} // namespace
+
+class TestInstance : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QProcessEnvironment m_env;
+    std::unique_ptr<QProcess> m_app;
+
+    Result run(const QString &program, const QStringList &arguments, int timeout = 30000)
+    {
+        QProcess process;
+        process.setProcessEnvironment(m_env);
+        process.start(program, arguments);
+        if (!process.waitForFinished(timeout)) {
+            process.kill();
+            process.waitForFinished();
+            return {};
+        }
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    Result quillmint(const QStringList &arguments) { return run(QStringLiteral(QUILLMINT_BINARY), arguments); }
+
+    QString writeFile(const QString &name, const QByteArray &content)
+    {
+        const QString path = m_dir->filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write fixture");
+        file.write(content);
+        return path;
+    }
+
+    /// Stores accounts the way the application does, in the folder and keyring the children use.
+    void seed()
+    {
+        auto keyring = makeSystemSecretStore();
+        Store::Options options;
+        options.dataDir = m_dir->filePath(u"data/Quillmint"_s);
+        options.secretStore = keyring.get();
+        Store store(options);
+        QList<ParsedAccount> accounts;
+        for (const QString &link : {u"otpauth://totp/Amazon:me?secret=GEZDGNBVGY3TQOJQ&issuer=Amazon"_s,
+                 u"otpauth://totp/GitHub:alice?secret=JBSWY3DPEHPK3PXP&issuer=GitHub"_s})
+            accounts.append(*Importer::otpauth(link));
+        QCOMPARE(store.add(accounts), accounts.size());
+    }
+
+    /// Starts the application with `arguments` and waits until it owns the bus name.
+    void startApplication(const QStringList &arguments = {})
+    {
+        m_app = std::make_unique<QProcess>();
+        m_app->setProcessEnvironment(m_env);
+        m_app->start(QStringLiteral(QUILLMINT_BINARY), arguments);
+        QVERIFY(m_app->waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(instanceRuns(), 10000);
+    }
+
+    /// What the X clipboard holds as text; empty when nobody offers any.
+    QString clipboard() { return run(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-o"_s}, 5000).out; }
+
+    /// GitHub's code now or one period ago: the code may turn over between the copy and this read.
+    QStringList gitHubCodes()
+    {
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        return {quillmint({u"code"_s, u"GitHub"_s, u"--at"_s, QString::number(now)}).out.trimmed(),
+            quillmint({u"code"_s, u"GitHub"_s, u"--at"_s, QString::number(now - 30)}).out.trimmed()};
+    }
+
+    QJsonArray listed() { return QJsonDocument::fromJson(quillmint({u"list"_s, u"--json"_s}).out.toUtf8()).array(); }
+
+    /// Return confirms the review the main window shows; then the accounts are stored.
+    void confirmReview(qsizetype expected)
+    {
+        QString window;
+        for (int attempt = 0; attempt < 100 && window.isEmpty(); ++attempt) {
+            const Result found = run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Quillmint$"_s});
+            window = found.out.section(u'\n', 0, 0).trimmed();
+            if (window.isEmpty())
+                QTest::qWait(100);
+        }
+        QVERIFY2(!window.isEmpty(), "the main window did not appear");
+        QCOMPARE(run(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, window}).status, 0);
+        QTest::qWait(300);
+        QCOMPARE(run(u"xdotool"_s, {u"key"_s, u"Return"_s}).status, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(listed().size(), expected, 10000);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY2(!instanceRuns(), "an application of an earlier test still runs");
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_env = QProcessEnvironment::systemEnvironment();
+        m_env.insert(u"XDG_DATA_HOME"_s, m_dir->filePath(u"data"_s));
+        m_env.insert(u"XDG_CONFIG_HOME"_s, m_dir->filePath(u"config"_s));
+        m_env.insert(u"LANG"_s, u"tr_TR.UTF-8"_s);
+        m_env.insert(u"LC_ALL"_s, u"tr_TR.UTF-8"_s);
+        m_env.remove(u"LANGUAGE"_s);
+        m_env.remove(u"QUILLMINT_SNAPSHOT"_s);
+    }
+
+    void cleanup()
+    {
+        // Also an application the command line started on its own: the bus says which process it is.
+        if (instanceRuns()) {
+            const uint pid = QDBusConnection::sessionBus().interface()->servicePid(service);
+            if (pid > 0)
+                ::kill(pid_t(pid), SIGTERM);
+        }
+        if (m_app) {
+            m_app->terminate();
+            if (!m_app->waitForFinished(5000))
+                m_app->kill();
+            m_app.reset();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!instanceRuns(), 5000);
+    }
+
+    void addressCopiesInTheRunningApplication_data()
+    {
+        QTest::addColumn<bool>("alreadyRunning");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("copies");
+        QTest::newRow("handed over") << true << u"quillmint://copy?account=git"_s << true;
+        // The keys are still being read in the background then.
+        QTest::newRow("with the first start") << false << u"quillmint://copy?account=git"_s << true;
+        QTest::newRow("capitalised scheme") << true << u"Quillmint://copy?account=git"_s << false;
+        QTest::newRow("capitalised command") << true << u"quillmint://COPY?account=git"_s << false;
+    }
+    void addressCopiesInTheRunningApplication()
+    {
+        QFETCH(bool, alreadyRunning);
+        QFETCH(QString, address);
+        QFETCH(bool, copies);
+        seed();
+        if (QTest::currentTestFailed())
+            return;
+        // Something else is on the clipboard first; xclip serves it until the application takes over.
+        QProcess other;
+        other.start(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-i"_s});
+        other.write("before");
+        other.closeWriteChannel();
+        QVERIFY(other.waitForFinished(5000));
+        QTRY_COMPARE(clipboard(), u"before"_s);
+
+        if (alreadyRunning) {
+            startApplication();
+            if (QTest::currentTestFailed())
+                return;
+            const Result handedOver = quillmint({address});
+            QCOMPARE(handedOver.status, 0);
+            QCOMPARE(handedOver.out, QString());
+            QCOMPARE(handedOver.err, QString());
+        } else {
+            startApplication({address});
+        }
+        if (QTest::currentTestFailed())
+            return;
+
+        if (copies) {
+            QTRY_VERIFY_WITH_TIMEOUT(clipboard() != u"before"_s, 10000);
+            const QString pasted = clipboard();
+            QVERIFY(QRegularExpression(u"^[0-9]{6}$"_s).match(pasted).hasMatch());
+            QVERIFY2(gitHubCodes().contains(pasted), qPrintable(pasted));
+        } else {
+            QTest::qWait(1000);
+            QCOMPARE(clipboard(), u"before"_s);
+        }
+        QVERIFY(instanceRuns());
+    }
+
+    void importStagesForReview_data()
+    {
+        QTest::addColumn<bool>("alreadyRunning");
+        QTest::addColumn<bool>("ownBackup");
+        QTest::newRow("links, running") << true << false;
+        QTest::newRow("links, started for it") << false << false;
+        QTest::newRow("own backup with its password") << true << true;
+    }
+    void importStagesForReview()
+    {
+        QFETCH(bool, alreadyRunning);
+        QFETCH(bool, ownBackup);
+        QStringList arguments {u"import"_s};
+        if (ownBackup) {
+            const ImportResult accounts = Importer::parse(links);
+            QVERIFY(accounts.ok());
+            arguments << writeFile(u"backup.quillmint"_s, Backup::seal(accounts.accounts(), u"doğru parola"_s).value())
+                      << u"--password-file"_s << writeFile(u"password"_s, "doğru parola\n");
+        } else {
+            arguments << writeFile(u"accounts.txt"_s, links.toUtf8());
+        }
+        if (alreadyRunning)
+            startApplication();
+        if (QTest::currentTestFailed())
+            return;
+
+        const Result imported = quillmint(arguments);
+        QCOMPARE(imported.err, QString());
+        QCOMPARE(imported.out, QString());
+        QCOMPARE(imported.status, 0);
+        QVERIFY(instanceRuns());
+        // Staged only: nothing is stored before the review is confirmed.
+        QCOMPARE(listed().size(), 0);
+
+        confirmReview(2);
+        if (QTest::currentTestFailed())
+            return;
+        const QJsonArray stored = listed();
+        QCOMPARE(stored.at(0).toObject().value("issuer"_L1).toString(), u"Acme"_s);
+        QCOMPARE(stored.at(1).toObject().value("issuer"_L1).toString(), u"Beta"_s);
+        QCOMPARE(quillmint({u"code"_s, u"beta"_s, u"--at"_s, u"59"_s}).out, u"287082\n"_s);
+    }
+
+    // A file that does not import fails in the command line, before anything is started or handed over.
+    void importFailuresEndInTheCommandLine_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no accounts") << u"notes.txt"_s << QByteArray("nothing here\n") << QString() << 1
+                                     << u"Bu içerikte iki adımlı doğrulama hesabı bulunamadı.\n"_s;
+        QTest::newRow("missing file") << u"missing.txt"_s << QByteArray() << QString() << 1 << u"Dosya okunamadı.\n"_s;
+        QTest::newRow("wrong password") << u"backup.quillmint"_s << QByteArray() << u"yanlış parola"_s << 1
+                                        << u"Parola yanlış ya da dosya bozuk.\n"_s;
+        QTest::newRow("backup without a password")
+            << u"backup.quillmint"_s << QByteArray() << QString() << 2
+            << u"Yedek dosyası için --password-file gerekli.\nYardım için: quillmint --help\n"_s;
+    }
+    void importFailuresEndInTheCommandLine()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, password);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        QString path = m_dir->filePath(file);
+        if (file.endsWith(u".quillmint"_s))
+            writeFile(file, Backup::seal(Importer::parse(links).accounts(), u"doğru parola"_s).value());
+        else if (!content.isEmpty())
+            writeFile(file, content);
+        QStringList arguments {u"import"_s, path};
+        if (!password.isEmpty())
+            arguments << u"--password-file"_s << writeFile(u"password"_s, password.toUtf8());
+
+        const Result result = quillmint(arguments);
+        QCOMPARE(result.err, message);
+        QCOMPARE(result.status, status);
+        QVERIFY(!instanceRuns());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInstance)
+#include "tst_instance.moc"
