@@ -9,9 +9,13 @@
 #include <memory>
 #include <optional>
 
+class AppLock;
 class BackgroundNotice;
 class ClipboardWriter;
 class CopyController;
+class LockTriggers;
+class PamAuthenticator;
+class PasswordPrompt;
 
 class QSystemTrayIcon;
 class QWidget;
@@ -36,6 +40,7 @@ public:
     ~QuillmintApp() override;
 
     Store &store() { return *m_store; }
+    AppLock &appLock() { return *m_lock; }
     MainWindow *mainWindow() const { return m_window; }
     bool hasTray() const { return m_tray != nullptr; }
     BackgroundNotice &notice() { return *m_notice; }
@@ -50,12 +55,18 @@ protected:
 
 private:
     void buildTray();
+    void buildLock();
     void raise(QWidget *window);
 
     Options m_options;
     std::unique_ptr<SecretStore> m_keyring;
     std::unique_ptr<ClipboardWriter> m_clipboard;
     std::unique_ptr<CopyController> m_copier;
+    // The lock outlives the store, whose copy asks it first.
+    std::unique_ptr<PamAuthenticator> m_pam;
+    std::unique_ptr<PasswordPrompt> m_prompt;
+    std::unique_ptr<AppLock> m_lock;
+    LockTriggers *m_triggers = nullptr;
     std::unique_ptr<Store> m_store;
     std::unique_ptr<BackgroundNotice> m_notice;
     QPointer<MainWindow> m_window;

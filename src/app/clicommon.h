@@ -59,6 +59,10 @@ public:
     /// maxSecretInputSize bytes in all; reports failures itself.
     std::optional<SecretText> readPassword(const QString &file);
 
+    /// A line typed on the controlling terminal after `prompt`, without echo; nothing (reported) when
+    /// there is no terminal or it cannot be read.
+    std::optional<SecretText> readTerminalPassword(const QString &prompt, const QString &noTerminalMessage);
+
     int failure(const QString &message);
     int usageError(const QString &message);
 
@@ -94,6 +98,9 @@ std::optional<double> parseUnixTime(const QString &text);
 enum class JsonDetail { withSecrets, recordsOnly };
 /// The array that `parse` (withSecrets) and `list --json` (recordsOnly) print, in list order.
 QByteArray accountsJson(const QList<ParsedAccount> &accounts, JsonDetail detail);
+
+/// The PAM configuration directory the owner's password is checked against; empty for the system's.
+QString pamConfigDir();
 
 /// Commands that open the account store; nothing when `command` is none of them.
 std::optional<int> runStoreCommand(Io &io, const QString &command, Arguments &args);
