@@ -184,7 +184,7 @@ private Q_SLOTS:
         QVERIFY(visibleTexts(dialog).contains(u"Quillmint kodlarını göstermek istiyor."_s));
         QVERIFY(!dialog.confirmButton()->isEnabled()); // nothing to check yet
 
-        QTest::keyClicks(dialog.passwordField(), u"yanlış"_s);
+        QTest::keyClicks(dialog.passwordField(), u"yanlis"_s);
         QTest::keyClick(dialog.passwordField(), Qt::Key_Return);
         QVERIFY(dialog.busy());
         QVERIFY(!dialog.passwordField()->isEnabled());
