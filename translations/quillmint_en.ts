@@ -90,6 +90,13 @@
         </message>
     </context>
     <context>
+        <name>AppLock</name>
+        <message>
+            <source>kodlarını göstermek</source>
+            <translation>show your codes</translation>
+        </message>
+    </context>
+    <context>
         <name>AppTheme</name>
         <message>
             <source>Açık</source>
@@ -357,6 +364,60 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
             <source>Quillmint başlatılamadı ya da yanıt vermedi.</source>
             <translation>Quillmint could not be started or did not answer.</translation>
         </message>
+        <message>
+            <source>Kullanım:
+  quillmint [quillmint://…]                 uygulamayı başlatır
+  quillmint totp ANAHTAR [--algorithm SHA1|SHA256|SHA512] [--digits N] [--period N] [--at UNIX]
+                                            tek bir kod üretir (ANAHTAR - ise standart girdiden okunur)
+  quillmint parse [DOSYA|-] [--password-file D]
+                                            içe aktarmanın ekleyeceği hesapları JSON olarak yazar
+  quillmint code [ARAMA] [--at UNIX] [--password-file D]
+                                            eşleşen ilk hesabın kodunu yazar
+  quillmint list [--json]                   hesapları listeler (anahtarlar asla yazılmaz)
+  quillmint export DOSYA --password-file D [--owner-password-file D]
+                                            bütün hesapların şifreli yedeğini yazar
+  quillmint --help | --version
+
+Parolalar argüman olarak alınmaz: --password-file - standart girdinin ilk satırını okur.
+Kilit açıkken code ve export önce oturum parolanı ister: terminalden ya da code için
+--password-file, export için --owner-password-file ile verilen dosyadan.
+Çıkış durumu: 0 tamam, 1 işlem başarısız, 2 kullanım hatası.
+</source>
+            <translation>Usage:
+  quillmint [quillmint://…]                 start the application
+  quillmint totp KEY [--algorithm SHA1|SHA256|SHA512] [--digits N] [--period N] [--at UNIX]
+                                            print one code (KEY - reads it from standard input)
+  quillmint parse [FILE|-] [--password-file F]
+                                            print, as JSON, the accounts an import would add
+  quillmint code [QUERY] [--at UNIX] [--password-file F]
+                                            print the code of the first matching account
+  quillmint list [--json]                   list the accounts (keys are never printed)
+  quillmint export FILE --password-file F [--owner-password-file F]
+                                            write an encrypted backup of every account
+  quillmint --help | --version
+
+Passwords are never taken from arguments: --password-file - reads the first line of standard input.
+With the lock on, code and export first ask for your session password: on the terminal, or from the
+file given with --password-file for code and --owner-password-file for export.
+Exit status: 0 done, 1 the operation failed, 2 usage error.
+</translation>
+        </message>
+        <message>
+            <source>Oturum parolası: </source>
+            <translation>Session password: </translation>
+        </message>
+        <message>
+            <source>Kodlar kilitli: oturum parolanı terminalde gir ya da %1 ile ver.</source>
+            <translation>The codes are locked: type your session password on the terminal or give it with %1.</translation>
+        </message>
+        <message>
+            <source>Oturum parolası doğrulanamadı; kodlar kilitli kaldı.</source>
+            <translation>The session password could not be verified; the codes stay locked.</translation>
+        </message>
+        <message>
+            <source>Standart girdi iki parola için kullanılamaz.</source>
+            <translation>Standard input cannot be used for both passwords.</translation>
+        </message>
     </context>
     <context>
         <name>CountdownRing</name>
@@ -611,6 +672,33 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
         </message>
     </context>
     <context>
+        <name>LockedView</name>
+        <message>
+            <source>Kilitli</source>
+            <translation>Locked</translation>
+        </message>
+        <message>
+            <source>Parmak iziyle aç</source>
+            <translation>Unlock with fingerprint</translation>
+        </message>
+        <message>
+            <source>Parolayla aç</source>
+            <translation>Unlock with password</translation>
+        </message>
+        <message>
+            <source>Parmak iziyle kilitle</source>
+            <translation>Lock with fingerprint</translation>
+        </message>
+        <message>
+            <source>Oturum parolasıyla kilitle</source>
+            <translation>Lock with session password</translation>
+        </message>
+        <message>
+            <source>Kilitliyken kodlar ana pencerede, menü çubuğunda ve arama panelinde görünmez. Bilgisayar uyuyunca ya da ekran kilitlenince uygulama da kilitlenir.</source>
+            <translation>While locked, codes are hidden in the main window, the tray and the search panel. The app also locks when the computer sleeps or the screen locks.</translation>
+        </message>
+    </context>
+    <context>
         <name>MainWindow</name>
         <message>
             <source>Eşleşen hesap yok.</source>
@@ -815,6 +903,37 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
         </message>
     </context>
     <context>
+        <name>PasswordDialog</name>
+        <message>
+            <source>Quillmint %1 istiyor.</source>
+            <translation>Quillmint wants to %1.</translation>
+        </message>
+        <message>
+            <source>Devam etmek için oturum parolanı gir.</source>
+            <translation>Enter your session password to continue.</translation>
+        </message>
+        <message>
+            <source>Parola</source>
+            <translation>Password</translation>
+        </message>
+        <message>
+            <source>Vazgeç</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>Tamam</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Denetleniyor…</source>
+            <translation>Checking…</translation>
+        </message>
+        <message>
+            <source>Parola yanlış. Yeniden dene.</source>
+            <translation>Wrong password. Try again.</translation>
+        </message>
+    </context>
+    <context>
         <name>PendingReview</name>
         <message>
             <source>Ekran taranıyor…</source>
@@ -975,6 +1094,14 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
         <message>
             <source>Ayarlar</source>
             <translation>Settings</translation>
+        </message>
+        <message>
+            <source>Kodlar</source>
+            <translation>Codes</translation>
+        </message>
+        <message>
+            <source>Şimdi kilitle</source>
+            <translation>Lock now</translation>
         </message>
     </context>
     <context>
@@ -1285,6 +1412,10 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
         <message>
             <source>Çık</source>
             <translation>Quit</translation>
+        </message>
+        <message>
+            <source>Şimdi kilitle</source>
+            <translation>Lock now</translation>
         </message>
     </context>
     <context>

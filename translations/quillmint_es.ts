@@ -90,6 +90,13 @@
         </message>
     </context>
     <context>
+        <name>AppLock</name>
+        <message>
+            <source>kodlarını göstermek</source>
+            <translation>mostrar tus códigos</translation>
+        </message>
+    </context>
+    <context>
         <name>AppTheme</name>
         <message>
             <source>Açık</source>
@@ -357,6 +364,60 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
             <source>Quillmint başlatılamadı ya da yanıt vermedi.</source>
             <translation>No se pudo iniciar Quillmint o no respondió.</translation>
         </message>
+        <message>
+            <source>Kullanım:
+  quillmint [quillmint://…]                 uygulamayı başlatır
+  quillmint totp ANAHTAR [--algorithm SHA1|SHA256|SHA512] [--digits N] [--period N] [--at UNIX]
+                                            tek bir kod üretir (ANAHTAR - ise standart girdiden okunur)
+  quillmint parse [DOSYA|-] [--password-file D]
+                                            içe aktarmanın ekleyeceği hesapları JSON olarak yazar
+  quillmint code [ARAMA] [--at UNIX] [--password-file D]
+                                            eşleşen ilk hesabın kodunu yazar
+  quillmint list [--json]                   hesapları listeler (anahtarlar asla yazılmaz)
+  quillmint export DOSYA --password-file D [--owner-password-file D]
+                                            bütün hesapların şifreli yedeğini yazar
+  quillmint --help | --version
+
+Parolalar argüman olarak alınmaz: --password-file - standart girdinin ilk satırını okur.
+Kilit açıkken code ve export önce oturum parolanı ister: terminalden ya da code için
+--password-file, export için --owner-password-file ile verilen dosyadan.
+Çıkış durumu: 0 tamam, 1 işlem başarısız, 2 kullanım hatası.
+</source>
+            <translation>Uso:
+  quillmint [quillmint://…]                 inicia la aplicación
+  quillmint totp CLAVE [--algorithm SHA1|SHA256|SHA512] [--digits N] [--period N] [--at UNIX]
+                                            genera un código (CLAVE - la lee de la entrada estándar)
+  quillmint parse [ARCHIVO|-] [--password-file A]
+                                            muestra en JSON las cuentas que añadiría una importación
+  quillmint code [BÚSQUEDA] [--at UNIX] [--password-file A]
+                                            muestra el código de la primera cuenta que coincide
+  quillmint list [--json]                   lista las cuentas (nunca muestra las claves)
+  quillmint export ARCHIVO --password-file A [--owner-password-file A]
+                                            escribe una copia cifrada de todas las cuentas
+  quillmint --help | --version
+
+Las contraseñas nunca se toman de los argumentos: --password-file - lee la primera línea de la entrada estándar.
+Con el bloqueo activado, code y export piden antes la contraseña de tu sesión: en la terminal, o del
+archivo indicado con --password-file para code y con --owner-password-file para export.
+Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
+</translation>
+        </message>
+        <message>
+            <source>Oturum parolası: </source>
+            <translation>Contraseña de la sesión: </translation>
+        </message>
+        <message>
+            <source>Kodlar kilitli: oturum parolanı terminalde gir ya da %1 ile ver.</source>
+            <translation>Los códigos están bloqueados: escribe la contraseña de tu sesión en la terminal o indícala con %1.</translation>
+        </message>
+        <message>
+            <source>Oturum parolası doğrulanamadı; kodlar kilitli kaldı.</source>
+            <translation>No se pudo verificar la contraseña de la sesión; los códigos siguen bloqueados.</translation>
+        </message>
+        <message>
+            <source>Standart girdi iki parola için kullanılamaz.</source>
+            <translation>La entrada estándar no puede usarse para las dos contraseñas.</translation>
+        </message>
     </context>
     <context>
         <name>CountdownRing</name>
@@ -611,6 +672,33 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
         </message>
     </context>
     <context>
+        <name>LockedView</name>
+        <message>
+            <source>Kilitli</source>
+            <translation>Bloqueado</translation>
+        </message>
+        <message>
+            <source>Parmak iziyle aç</source>
+            <translation>Desbloquear con huella</translation>
+        </message>
+        <message>
+            <source>Parolayla aç</source>
+            <translation>Desbloquear con contraseña</translation>
+        </message>
+        <message>
+            <source>Parmak iziyle kilitle</source>
+            <translation>Bloquear con huella</translation>
+        </message>
+        <message>
+            <source>Oturum parolasıyla kilitle</source>
+            <translation>Bloquear con la contraseña de la sesión</translation>
+        </message>
+        <message>
+            <source>Kilitliyken kodlar ana pencerede, menü çubuğunda ve arama panelinde görünmez. Bilgisayar uyuyunca ya da ekran kilitlenince uygulama da kilitlenir.</source>
+            <translation>Con el bloqueo, los códigos no se ven en la ventana principal, en la bandeja ni en el panel de búsqueda. La aplicación también se bloquea cuando el ordenador se suspende o se bloquea la pantalla.</translation>
+        </message>
+    </context>
+    <context>
         <name>MainWindow</name>
         <message>
             <source>Eşleşen hesap yok.</source>
@@ -815,6 +903,37 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
         </message>
     </context>
     <context>
+        <name>PasswordDialog</name>
+        <message>
+            <source>Quillmint %1 istiyor.</source>
+            <translation>Quillmint quiere %1.</translation>
+        </message>
+        <message>
+            <source>Devam etmek için oturum parolanı gir.</source>
+            <translation>Escribe la contraseña de tu sesión para continuar.</translation>
+        </message>
+        <message>
+            <source>Parola</source>
+            <translation>Contraseña</translation>
+        </message>
+        <message>
+            <source>Vazgeç</source>
+            <translation>Cancelar</translation>
+        </message>
+        <message>
+            <source>Tamam</source>
+            <translation>Aceptar</translation>
+        </message>
+        <message>
+            <source>Denetleniyor…</source>
+            <translation>Comprobando…</translation>
+        </message>
+        <message>
+            <source>Parola yanlış. Yeniden dene.</source>
+            <translation>Contraseña incorrecta. Inténtalo de nuevo.</translation>
+        </message>
+    </context>
+    <context>
         <name>PendingReview</name>
         <message>
             <source>Ekran taranıyor…</source>
@@ -975,6 +1094,14 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
         <message>
             <source>Ayarlar</source>
             <translation>Ajustes</translation>
+        </message>
+        <message>
+            <source>Kodlar</source>
+            <translation>Códigos</translation>
+        </message>
+        <message>
+            <source>Şimdi kilitle</source>
+            <translation>Bloquear ahora</translation>
         </message>
     </context>
     <context>
@@ -1285,6 +1412,10 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
         <message>
             <source>Çık</source>
             <translation>Salir</translation>
+        </message>
+        <message>
+            <source>Şimdi kilitle</source>
+            <translation>Bloquear ahora</translation>
         </message>
     </context>
     <context>

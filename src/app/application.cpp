@@ -5,6 +5,7 @@
 #include "app/singleinstance.h"
 #include "demo/snapshot.h"
 #include "store/store.h"
+#include "system/applock.h"
 #include "system/clipboardwriters.h"
 #include "system/copycontroller.h"
 #include "system/hotkeycenter.h"
@@ -12,6 +13,9 @@
 #include "system/pastewatcher.h"
 #include "system/qrscan.h"
 #include "system/screencapture.h"
+#include "system/linux/fingerprint.h"
+#include "system/linux/locktriggers.h"
+#include "system/linux/pamauthenticator.h"
 #include "system/secretstores.h"
 #include "system/typer.h"
 #include "ui/aboutview.h"
@@ -24,6 +28,7 @@
 #include "ui/settingswindow.h"
 #include "ui/shortcutrecorder.h"
 #include "ui/quickpanel.h"
+#include "ui/passworddialog.h"
 #include "ui/trayicon.h"
 #include "ui/traypanel.h"
 #include "ui/updatesettings.h"
@@ -32,15 +37,18 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDialog>
+#include <QFutureWatcher>
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
 #include <QSettings>
+#include <QMenuBar>
 #include <QStyleFactory>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::StringLiterals;
 
@@ -69,8 +77,19 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
     m_pasteWatcher = std::make_unique<PasteWatcher>(*m_clipboard, *m_pasteKeys);
     m_copier = std::make_unique<CopyController>(*m_clipboard, m_pasteWatcher.get());
     m_typer = makeSystemTyper();
+    buildLock();
     Store::Options storeOptions;
     storeOptions.demo = options.demo;
+    storeOptions.startLock = [this](Store &store) {
+        m_lock->setPolicySource([store = QPointer<Store>(&store)]() -> std::optional<AppLock::Policy> {
+            if (!store)
+                return std::nullopt;
+            return AppLock::Policy {store->prefs().lockEnabled, store->prefs().lockAfterMinutes, store->isDemo()};
+        });
+        m_lock->start();
+    };
+    storeOptions.unlockThen = [this](std::function<void()> then) { m_lock->unlock(std::move(then)); };
+    storeOptions.noteActivity = [this] { m_lock->noteActivity(); };
     storeOptions.copyCode = [this](const QString &code, qint64 seconds, bool clearOnPaste) {
         m_copier->copy(code, std::chrono::seconds(seconds), clearOnPaste);
     };
@@ -118,6 +137,20 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
     connect(m_window, &MainWindow::aboutRequested, this, &QuillmintApp::showAbout);
     connect(m_window, &MainWindow::checkForUpdatesRequested, this, &QuillmintApp::checkForUpdates);
     m_window->setUpdateCheckAvailable(Updater::shared().hasUpdater());
+    m_window->setAppLock(m_lock.get());
+    QMenuBar *bar = m_window->menuBar();
+    auto *codes = bar->findChild<QMenu *>(u"codesMenu"_s);
+    if (!codes) {
+        codes = new QMenu(tr("Kodlar"), bar);
+        codes->setObjectName(u"codesMenu"_s);
+        bar->insertMenu(bar->actions().value(bar->actions().size() - 1), codes);
+    }
+    QAction *lockNow = codes->addAction(tr("Şimdi kilitle"), m_lock.get(), &AppLock::lock);
+    lockNow->setObjectName(u"lockNow"_s);
+    lockNow->setShortcut(QKeySequence(Qt::CTRL | Qt::META | Qt::Key_L));
+    const auto updateLockNow = [this, lockNow] { lockNow->setEnabled(m_store->prefs().lockEnabled); };
+    connect(m_store.get(), &Store::prefsChanged, lockNow, updateLockNow);
+    updateLockNow();
     MainWindow::setOpener([this](std::optional<MainSheet> sheet) { showMainWindow(sheet); });
 
     // Without a tray nothing could bring a hidden window back, so the window opens and closing it quits.
@@ -143,11 +176,34 @@ QuillmintApp::~QuillmintApp()
     delete m_about;
 }
 
+void QuillmintApp::buildLock()
+{
+    m_pam = std::make_unique<PamAuthenticator>();
+    m_prompt = std::make_unique<PasswordPrompt>(
+        [pam = m_pam.get()](QString password, QObject *context, std::function<void(bool)> done) {
+            pam->checkInBackground(std::move(password), context, std::move(done));
+        });
+    m_lock = std::make_unique<AppLock>(*m_prompt);
+    if (m_options.demo)
+        return;
+    m_triggers = new LockTriggers(this);
+    connect(m_triggers, &LockTriggers::lockRequested, m_lock.get(), &AppLock::lock);
+    // fprintd may take a moment to start; the labels change when it answers.
+    auto *probe = new QFutureWatcher<bool>(this);
+    connect(probe, &QFutureWatcher<bool>::finished, this, [this, probe] {
+        m_lock->setFingerprint(probe->result());
+        probe->deleteLater();
+    });
+    probe->setFuture(QtConcurrent::run(fingerprintEnrolled));
+}
+
 void QuillmintApp::buildTray()
 {
-    m_tray = new QSystemTrayIcon(trayIcon(false), this);
+    m_tray = new QSystemTrayIcon(trayIcon(m_lock->locked()), this);
+    connect(m_lock.get(), &AppLock::lockedChanged, m_tray, [this](bool locked) { m_tray->setIcon(trayIcon(locked)); });
     m_tray->setToolTip(u"Quillmint"_s);
     m_panel = new TrayPanel(*m_store);
+    m_panel->setAppLock(m_lock.get());
     connect(m_panel, &TrayPanel::openMainWindowRequested, this, [this] { showMainWindow(std::nullopt); });
     connect(m_panel, &TrayPanel::settingsRequested, this, &QuillmintApp::showSettings);
     connect(m_panel, &TrayPanel::quitRequested, qApp, &QCoreApplication::quit);

@@ -10,12 +10,16 @@
 #include <memory>
 #include <optional>
 
+class AppLock;
 class BackgroundNotice;
 class ClipboardWriter;
 class CopyController;
 class PasteKeyWatch;
 class PasteWatcher;
 class Typer;
+class LockTriggers;
+class PamAuthenticator;
+class PasswordPrompt;
 
 class QSystemTrayIcon;
 class ScreenCapture;
@@ -41,6 +45,7 @@ public:
     ~QuillmintApp() override;
 
     Store &store() { return *m_store; }
+    AppLock &appLock() { return *m_lock; }
     MainWindow *mainWindow() const { return m_window; }
     bool hasTray() const { return m_tray != nullptr; }
     BackgroundNotice &notice() { return *m_notice; }
@@ -57,6 +62,7 @@ protected:
 
 private:
     void buildTray();
+    void buildLock();
     void raise(QWidget *window);
 
     Options m_options;
@@ -67,6 +73,11 @@ private:
     std::unique_ptr<CopyController> m_copier;
     std::unique_ptr<Typer> m_typer;
     std::unique_ptr<ScreenCapture> m_screenCapture;
+    // The lock outlives the store, whose copy asks it first.
+    std::unique_ptr<PamAuthenticator> m_pam;
+    std::unique_ptr<PasswordPrompt> m_prompt;
+    std::unique_ptr<AppLock> m_lock;
+    LockTriggers *m_triggers = nullptr;
     std::unique_ptr<Store> m_store;
     std::unique_ptr<BackgroundNotice> m_notice;
     QPointer<MainWindow> m_window;

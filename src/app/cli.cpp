@@ -27,14 +27,18 @@ QString usage()
         "                                            tek bir kod üretir (ANAHTAR - ise standart girdiden okunur)\n"
         "  quillmint parse [DOSYA|-] [--password-file D]\n"
         "                                            içe aktarmanın ekleyeceği hesapları JSON olarak yazar\n"
-        "  quillmint code [ARAMA] [--at UNIX]        eşleşen ilk hesabın kodunu yazar\n"
+        "  quillmint code [ARAMA] [--at UNIX] [--password-file D]\n"
+        "                                            eşleşen ilk hesabın kodunu yazar\n"
         "  quillmint list [--json]                   hesapları listeler (anahtarlar asla yazılmaz)\n"
         "  quillmint import DOSYA [--password-file D]\n"
         "                                            hesapları çalışan uygulamada gözden geçirmeye sunar\n"
-        "  quillmint export DOSYA --password-file D  bütün hesapların şifreli yedeğini yazar\n"
+        "  quillmint export DOSYA --password-file D [--owner-password-file D]\n"
+        "                                            bütün hesapların şifreli yedeğini yazar\n"
         "  quillmint --help | --version\n"
         "\n"
         "Parolalar argüman olarak alınmaz: --password-file - standart girdinin ilk satırını okur.\n"
+        "Kilit açıkken code ve export önce oturum parolanı ister: terminalden ya da code için\n"
+        "--password-file, export için --owner-password-file ile verilen dosyadan.\n"
         "Çıkış durumu: 0 tamam, 1 işlem başarısız, 2 kullanım hatası.\n");
 }
 

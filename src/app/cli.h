@@ -1,6 +1,7 @@
 #pragma once
 
 class QCoreApplication;
+class QString;
 
 /// The `quillmint` command line. Exit status: 0 done, 1 the operation failed, 2 usage error.
 namespace Cli {
@@ -10,6 +11,10 @@ int main(int argc, char *argv[]);
 /// Whether the arguments name a subcommand or an option of the command line, rather than starting
 /// the desktop application (no arguments, a quillmint:// address, or --background).
 bool isCommand(int argc, char *argv[]);
+
+/// Checks the owner's password against the PAM configuration in `dir` rather than the system's.
+/// Only test programs call it; the shipped program never does.
+void usePamConfigDir(const QString &dir);
 
 /// Messages follow the system's message language when we speak it, and are English otherwise.
 void installTranslator(QCoreApplication &app);

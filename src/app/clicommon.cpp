@@ -1,5 +1,6 @@
 #include "app/clicommon.h"
 
+#include "app/cli.h"
 #include "core/base32.h"
 #include "core/boundedread.h"
 #include "core/json.h"
@@ -17,11 +18,33 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace Cli {
+
+namespace {
+
+QString &configuredPamDir()
+{
+    static QString dir;
+    return dir;
+}
+
+} // namespace
+
+QString pamConfigDir()
+{
+    return configuredPamDir();
+}
+
+void usePamConfigDir(const QString &dir)
+{
+    configuredPamDir() = dir;
+}
 
 Io::Io()
     : out(stdout)
@@ -67,6 +90,52 @@ std::optional<SecretText> Io::readPassword(const QString &file)
     // Decoded from a view of the bytes: the only copies are the bytes, wiped here, and the text.
     SecretText password(QString::fromUtf8(line));
     wipeSecret(*bytes);
+    return password;
+}
+
+std::optional<SecretText> Io::readTerminalPassword(const QString &prompt, const QString &noTerminalMessage)
+{
+    const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (tty < 0) {
+        failure(noTerminalMessage);
+        return std::nullopt;
+    }
+    const QByteArray promptBytes = prompt.toLocal8Bit();
+    [[maybe_unused]] ssize_t written = ::write(tty, promptBytes.constData(), size_t(promptBytes.size()));
+    termios saved {};
+    const bool isTerminal = tcgetattr(tty, &saved) == 0;
+    if (isTerminal) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        quiet.c_lflag |= ECHONL;
+        tcsetattr(tty, TCSAFLUSH, &quiet);
+    }
+    // One byte at a time into a buffer of ours, so nothing is read beyond the line and no copy is left.
+    QByteArray line(maxSecretInputSize, '\0');
+    qsizetype length = 0;
+    bool ended = false;
+    char byte = 0;
+    while (length < line.size() && ::read(tty, &byte, 1) == 1) {
+        if (byte == '\n') {
+            ended = true;
+            break;
+        }
+        line[length++] = byte;
+    }
+    byte = 0;
+    if (isTerminal)
+        tcsetattr(tty, TCSAFLUSH, &saved);
+    ::close(tty);
+    if (!ended) {
+        wipeSecret(line);
+        failure(noTerminalMessage);
+        return std::nullopt;
+    }
+    QByteArrayView typed(line.constData(), length);
+    if (typed.endsWith('\r'))
+        typed.chop(1);
+    SecretText password(QString::fromUtf8(typed));
+    wipeSecret(line);
     return password;
 }
 

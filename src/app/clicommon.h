@@ -59,6 +59,10 @@ public:
     /// maxSecretInputSize bytes in all; reports failures itself.
     std::optional<SecretText> readPassword(const QString &file);
 
+    /// A line typed on the controlling terminal after `prompt`, without echo; nothing (reported) when
+    /// there is no terminal or it cannot be read.
+    std::optional<SecretText> readTerminalPassword(const QString &prompt, const QString &noTerminalMessage);
+
     int failure(const QString &message);
     int usageError(const QString &message);
 
@@ -124,6 +128,9 @@ struct ImportOutcome {
     bool ok() const { return error.isEmpty(); }
 };
 ImportOutcome importBytes(const QByteArray &bytes, const QString &fileName, const QString &password);
+
+/// The PAM configuration directory the owner's password is checked against; empty for the system's.
+QString pamConfigDir();
 
 /// Commands that open the account store; nothing when `command` is none of them.
 std::optional<int> runStoreCommand(Io &io, const QString &command, Arguments &args);

@@ -4,11 +4,13 @@
 #include "app/clicommon.h"
 #include "import/backup.h"
 #include "store/store.h"
+#include "system/linux/pamauthenticator.h"
 #include "system/secretstores.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +44,35 @@ void warnIfAccountsFileDamaged(Io &io, const Store &store)
     io.err.flush();
 }
 
+// Whether the lock is on in the settings the application reads; a missing or damaged file means off,
+// as the application then starts with the lock off too.
+bool lockEnabled()
+{
+    QFile file(QDir(Store::defaultDataDir()).filePath(u"settings.json"_s));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const std::optional<Preferences> prefs = Preferences::fromJson(file.readAll());
+    return prefs && prefs->lockEnabled;
+}
+
+// With the lock on, the owner's password comes first: from `passwordFile`, or typed on the terminal.
+// Nothing when the command may go on, else its exit status.
+std::optional<int> requireOwner(Io &io, const QString &passwordFile, const QString &option)
+{
+    if (!lockEnabled())
+        return std::nullopt;
+    const std::optional<SecretText> password = passwordFile.isEmpty()
+        ? io.readTerminalPassword(QCoreApplication::translate("Cli", "Oturum parolası: "),
+            QCoreApplication::translate("Cli", "Kodlar kilitli: oturum parolanı terminalde gir ya da %1 ile ver.")
+                .arg(option))
+        : io.readPassword(passwordFile);
+    if (!password)
+        return exitFailed;
+    if (!PamAuthenticator(pamConfigDir()).check(password->text()))
+        return io.failure(QCoreApplication::translate("Cli", "Oturum parolası doğrulanamadı; kodlar kilitli kaldı."));
+    return std::nullopt;
+}
+
 struct OpenStore {
     std::unique_ptr<SecretStore> keyring = makeSystemSecretStore();
     std::unique_ptr<Store> store;
@@ -58,7 +89,9 @@ struct OpenStore {
 int runCode(Io &io, Arguments &args)
 {
     QString atText;
-    if (!args.takeOption(u"--at"_s, atText) || !args.rejectUnknownOptions())
+    QString passwordFile;
+    if (!args.takeOption(u"--at"_s, atText) || !args.takeOption(u"--password-file"_s, passwordFile)
+        || !args.rejectUnknownOptions())
         return io.usageError(args.error());
     if (args.positional().size() > 1)
         return io.usageError(QCoreApplication::translate("Cli", "code en çok bir ARAMA bekler."));
@@ -70,6 +103,8 @@ int runCode(Io &io, Arguments &args)
         const QDateTime instant = QDateTime::fromMSecsSinceEpoch(qint64(*at * 1000.0), Qt::UTC);
         clock = [instant] { return instant; };
     }
+    if (const auto refused = requireOwner(io, passwordFile, u"--password-file"_s))
+        return *refused;
 
     OpenStore open(clock);
     warnIfAccountsFileDamaged(io, *open.store);
@@ -116,12 +151,18 @@ int runList(Io &io, Arguments &args)
 int runExport(Io &io, Arguments &args)
 {
     QString passwordFile;
-    if (!args.takeOption(u"--password-file"_s, passwordFile) || !args.rejectUnknownOptions())
+    QString ownerPasswordFile;
+    if (!args.takeOption(u"--password-file"_s, passwordFile)
+        || !args.takeOption(u"--owner-password-file"_s, ownerPasswordFile) || !args.rejectUnknownOptions())
         return io.usageError(args.error());
     if (args.positional().size() != 1)
         return io.usageError(QCoreApplication::translate("Cli", "export tek bir DOSYA bekler."));
     if (passwordFile.isEmpty())
         return io.usageError(QCoreApplication::translate("Cli", "export için --password-file gerekli."));
+    if (passwordFile == u"-"_s && ownerPasswordFile == u"-"_s)
+        return io.usageError(QCoreApplication::translate("Cli", "Standart girdi iki parola için kullanılamaz."));
+    if (const auto refused = requireOwner(io, ownerPasswordFile, u"--owner-password-file"_s))
+        return *refused;
     // Wiped when the function returns, after the form declared below has let go of its copies.
     const std::optional<SecretText> password = io.readPassword(passwordFile);
     if (!password)

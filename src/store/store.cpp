@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
+#include <QPointer>
 #include <QSaveFile>
 #include <QSignalBlocker>
 #include <QStandardPaths>
@@ -909,6 +910,21 @@ void Store::setScanning(bool scanning)
 
 void Store::copy(const Account &account)
 {
+    if (m_options.unlockThen) {
+        // The code is read when the copy runs, so a late unlock copies the code current then.
+        m_options.unlockThen([self = QPointer<Store>(this), account] {
+            if (self)
+                self->copyUnlocked(account);
+        });
+        return;
+    }
+    copyUnlocked(account);
+}
+
+void Store::copyUnlocked(const Account &account)
+{
+    if (m_options.noteActivity)
+        m_options.noteActivity();
     if (m_options.copyCode)
         m_options.copyCode(code(account), m_prefs.clearClipboardAfter, m_prefs.clearOnPaste);
     flash(QCoreApplication::translate("Store", "%1 kodu kopyalandı").arg(account.label()));
@@ -921,6 +937,8 @@ void Store::type(const Account &account)
         Q_EMIT typingUnavailable();
         return;
     }
+    if (m_options.noteActivity)
+        m_options.noteActivity();
     // The pause lets the window that should receive the code take the focus back first.
     QTimer::singleShot(150, this, [this, text = code(account)] {
         if (m_options.typeText)

@@ -57,6 +57,11 @@ public:
         /// at start-up, whenever the shortcut changes and from `registerHotkey()`.
         std::function<void(Store &)> registerHotkey;
         std::function<void(Store &)> startLock;
+        /// Runs the action once the application is unlocked: at once when it is not locked, after the
+        /// owner authenticated when it is, never when that fails. Without it the action runs at once.
+        std::function<void(std::function<void()>)> unlockThen;
+        /// A code was copied or typed: user activity that postpones the idle lock.
+        std::function<void()> noteActivity;
         /// Puts a code on the clipboard and arranges its clearing after the given seconds (0: never)
         /// and, when asked, after the first paste.
         std::function<void(const QString &code, qint64 clearAfterSeconds, bool clearOnPaste)> copyCode;
@@ -196,7 +201,8 @@ public:
     /// Stages the accounts of the QR codes in image files; files that are no images add nothing.
     void scanImage(const QStringList &files);
 
-    /// Puts the account's current code on the clipboard and says so in the toast.
+    /// Puts the account's current code on the clipboard and says so in the toast; while the
+    /// application is locked, only after the owner unlocked it.
     void copy(const Account &account);
     /// Types the account's current code into the focused window a moment from now, without a toast.
     /// Where input cannot be synthesised it copies instead and emits `typingUnavailable`.
@@ -261,6 +267,7 @@ private:
     std::shared_ptr<WriteState> snapshot() const;
     void takeFindings(WriteState &state);
     void queueAdd(const QList<ParsedAccount> &accounts, std::function<void(AddOutcome, qsizetype)> done);
+    void copyUnlocked(const Account &account);
 
     void loadPrefs();
     void loadAccounts();

@@ -66,6 +66,14 @@ bool drawSymbol(QPainter &p, const QString &name)
     } else if (name == u"drive-harddisk") {
         p.drawRoundedRect(QRectF(1.5, 4.5, 13, 7), 1.5, 1.5);
         p.drawPoint(QPointF(11.5, 8));
+    } else if (name == u"changes-prevent") {
+        p.drawRect(QRectF(3, 7.5, 10, 7));
+        QPainterPath shackle;
+        shackle.moveTo(5, 7.5);
+        shackle.lineTo(5, 5);
+        shackle.arcTo(QRectF(5, 2, 6, 6), 180, -180);
+        shackle.lineTo(11, 7.5);
+        p.drawPath(shackle);
     } else if (name == u"changes-allow") {
         p.drawRect(QRectF(3, 7.5, 10, 7));
         QPainterPath shackle;

@@ -1,6 +1,7 @@
 #include "ui/mainwindow.h"
 
 #include "store/store.h"
+#include "system/applock.h"
 #include "ui/accountmodel.h"
 #include "ui/accountroles.h"
 #include "ui/accountrowdelegate.h"
@@ -12,6 +13,7 @@
 #include "ui/healthsheet.h"
 #include "ui/icons.h"
 #include "ui/importsheet.h"
+#include "ui/lockedview.h"
 #include "ui/manualaddsheet.h"
 #include "ui/pendingreview.h"
 #include "ui/quickpanel.h"
@@ -89,8 +91,10 @@ MainWindow::MainWindow(Store &store, QWidget *parent)
     column->addWidget(buildFooter());
     setCentralWidget(central);
 
-    // The lock pane is filled by the lock; until then its slot stays empty.
+    // The lock pane is filled by the lock (setAppLock); until then its slot stays empty.
     m_lockSlot = new QWidget(m_panes);
+    new QVBoxLayout(m_lockSlot);
+    m_lockSlot->layout()->setContentsMargins(0, 0, 0, 0);
     m_panes->addWidget(m_lockSlot);
 
     m_review = new PendingReview(store, m_panes);
@@ -200,6 +204,7 @@ void MainWindow::buildMenus()
     quit->setShortcut(QKeySequence::Quit);
 
     QMenu *codes = menuBar()->addMenu(tr("Kodlar"));
+    codes->setObjectName(u"codesMenu"_s);
     codes->addAction(tr("Arama panelini aç"), this, [] { QuickPanel::show(); });
 
     QMenu *help = menuBar()->addMenu(tr("Yardım"));
@@ -232,6 +237,7 @@ void MainWindow::buildToolbar()
 
     auto *health = new HealthButton(m_store, bar);
     bar->addWidget(health);
+    m_accountTools = {m_search, health};
 
     auto *add = new QToolButton(bar);
     add->setObjectName(u"addMenu"_s);
@@ -249,6 +255,7 @@ void MainWindow::buildToolbar()
         menu->addAction(tr("Google Authenticator'dan toplu taşı…"), this, &MainWindow::continuousScanRequested));
     add->setMenu(menu);
     bar->addWidget(add);
+    m_accountTools.append(add);
 
     auto *settings = new QToolButton(bar);
     settings->setObjectName(u"settingsButton"_s);
@@ -335,10 +342,36 @@ MainWindow::Pane MainWindow::pane() const
     return Pane::locked;
 }
 
+void MainWindow::setAppLock(AppLock *lock)
+{
+    m_lock = lock;
+    if (!lock)
+        return;
+    m_lockSlot->layout()->addWidget(new LockedView(*lock, LockedView::Form::window, m_lockSlot));
+    connect(lock, &AppLock::lockedChanged, this, [this](bool locked) {
+        // A sheet or a confirmation may show names, codes or backup codes.
+        if (locked) {
+            if (m_sheetDialog)
+                m_sheetDialog->reject();
+            if (m_deleteBox)
+                m_deleteBox->reject();
+        }
+        choosePane();
+        if (!locked)
+            presentSheet();
+    });
+    choosePane();
+}
+
 void MainWindow::choosePane()
 {
+    const bool locked = m_lock && m_lock->locked();
+    for (QWidget *tool : std::as_const(m_accountTools))
+        tool->setEnabled(!locked);
     QWidget *next = m_listPage;
-    if (!m_store.pending().isEmpty() || m_store.scanning())
+    if (locked)
+        next = m_lockSlot;
+    else if (!m_store.pending().isEmpty() || m_store.scanning())
         next = m_review;
     else if (m_store.accounts().isEmpty())
         next = m_empty;
@@ -393,8 +426,8 @@ void MainWindow::presentSheet()
             m_sheetDialog->reject();
         return;
     }
-    // A sheet waits for the window; the window presents it when it appears.
-    if (!isVisible())
+    // A sheet waits for the window, and for the unlock; the window presents it when it can.
+    if (!isVisible() || (m_lock && m_lock->locked()))
         return;
     if (m_sheetDialog && m_sheetFromStore && m_sheetDialog->property("mainSheet").toInt() == int(*sheet))
         return;
@@ -441,6 +474,7 @@ void MainWindow::askToDelete(const Account &account)
                  "kapatmadıysan önce yedek kodlarını kontrol et."),
         QMessageBox::NoButton, this);
     box->setObjectName(u"deleteConfirmation"_s);
+    m_deleteBox = box;
     QPushButton *remove = box->addButton(tr("Sil"), QMessageBox::DestructiveRole);
     QPushButton *cancel = box->addButton(tr("Vazgeç"), QMessageBox::RejectRole);
     box->setDefaultButton(cancel);

@@ -10,6 +10,7 @@
 #include <optional>
 
 class AccountFilterModel;
+class AppLock;
 class AccountModel;
 class EmptyAccounts;
 class PendingReview;
@@ -52,6 +53,8 @@ public:
     void setUpdateCheckAvailable(bool available);
     /// The delete confirmation for one account ("Sil" removes it with its key and codes).
     void askToDelete(const Account &account);
+    /// While `lock` is locked the window shows the lock pane and nothing of the accounts.
+    void setAppLock(AppLock *lock);
 
 Q_SIGNALS:
     void settingsRequested();
@@ -83,6 +86,9 @@ private:
     AccountFilterModel *m_filter;
     QStackedWidget *m_panes;
     QWidget *m_lockSlot;
+    QPointer<AppLock> m_lock;
+    QList<QWidget *> m_accountTools;
+    QPointer<QDialog> m_deleteBox;
     PendingReview *m_review;
     EmptyAccounts *m_empty;
     QWidget *m_listPage;

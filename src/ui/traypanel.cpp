@@ -1,12 +1,14 @@
 #include "ui/traypanel.h"
 
 #include "store/store.h"
+#include "system/applock.h"
 #include "ui/accountmodel.h"
 #include "ui/accountroles.h"
 #include "ui/accountrowdelegate.h"
 #include "ui/brandmark.h"
 #include "ui/ds.h"
 #include "ui/icons.h"
+#include "ui/lockedview.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -82,6 +84,14 @@ TrayPanel::TrayPanel(Store &store, QWidget *parent)
     name->setFont(DS::font(DS::Text::callout, QFont::DemiBold));
     headerRow->addWidget(name);
     headerRow->addStretch();
+    m_lockButton = barButton(u"system-lock-screen"_s, tr("Şimdi kilitle"), tr("Şimdi kilitle"), header);
+    m_lockButton->setObjectName(u"lockNow"_s);
+    m_lockButton->hide();
+    connect(m_lockButton, &QToolButton::clicked, this, [this] {
+        if (m_lock)
+            m_lock->lock();
+    });
+    headerRow->addWidget(m_lockButton);
     column->addWidget(header);
     column->addWidget(divider(this));
 
@@ -190,13 +200,40 @@ int TrayPanel::listHeight(int count)
     return std::min(std::max(count, 1) * rowHeight, listCap);
 }
 
+void TrayPanel::setAppLock(AppLock *lock)
+{
+    m_lock = lock;
+    if (!lock)
+        return;
+    m_lockedPage = new LockedView(*lock, LockedView::Form::panel, m_body);
+    m_body->addWidget(m_lockedPage);
+    connect(lock, &AppLock::lockedChanged, this, &TrayPanel::chooseBody);
+    connect(&m_store, &Store::prefsChanged, this, &TrayPanel::chooseBody);
+    chooseBody();
+}
+
+TrayPanel::Body TrayPanel::body() const
+{
+    if (m_lockedPage && m_body->currentWidget() == m_lockedPage)
+        return Body::locked;
+    return m_body->currentWidget() == m_empty ? Body::empty : Body::list;
+}
+
 void TrayPanel::chooseBody()
 {
-    m_body->setCurrentWidget(m_store.accounts().isEmpty() ? m_empty : m_listPage);
+    const bool locked = m_lock && m_lock->locked();
+    m_lockButton->setVisible(m_lock && !locked && m_store.prefs().lockEnabled);
+    if (locked)
+        m_body->setCurrentWidget(m_lockedPage);
+    else
+        m_body->setCurrentWidget(m_store.accounts().isEmpty() ? m_empty : m_listPage);
     // A stacked widget is as tall as its tallest page; only the page on screen may count.
-    for (QWidget *page : {m_empty, m_listPage})
+    for (QWidget *page : {m_empty, m_listPage, m_lockedPage}) {
+        if (!page)
+            continue;
         page->setSizePolicy(
             QSizePolicy::Preferred, page == m_body->currentWidget() ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    }
     m_body->adjustSize();
     adjustSize();
 }

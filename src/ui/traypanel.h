@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class AccountFilterModel;
+class AppLock;
 class AccountModel;
 class QLabel;
 class QLineEdit;
@@ -30,6 +31,13 @@ public:
 
     /// Whether "Ekranı tara" can run; until a scanner is connected it is shown disabled.
     void setScanAvailable(bool available);
+    /// While `lock` is locked the body is the unlock control alone; the header offers "Şimdi kilitle"
+    /// while the lock is on and open.
+    void setAppLock(AppLock *lock);
+    QToolButton *lockButton() const { return m_lockButton; }
+    /// The body on screen, for tests.
+    enum class Body { locked, empty, list };
+    Body body() const;
 
     QLineEdit *searchField() const { return m_search; }
     QListView *listView() const { return m_list; }
@@ -57,4 +65,7 @@ private:
     QLineEdit *m_search;
     QListView *m_list;
     QToolButton *m_scan;
+    QToolButton *m_lockButton;
+    QWidget *m_lockedPage = nullptr;
+    AppLock *m_lock = nullptr;
 };

@@ -1,9 +1,11 @@
+#include "../system/fakeauthenticator.h"
 #include "core/base32.h"
 #include "core/json.h"
 #include "core/totp.h"
 #include "faultysecretstore.h"
 #include "import/backup.h"
 #include "store/store.h"
+#include "system/applock.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -170,6 +172,7 @@ private Q_SLOTS:
     void startUpSeams();
     void rowSignalsNameTheAccount();
     void copyHandsTheCodeToTheClipboardSeam();
+    void copyWhileLockedWaitsForTheOwner();
     void backgroundReadDeliversKeysAndLosesNone();
     void backgroundWritesApplyWhenTheyEnd();
     void backgroundKeyringFailureKeepsThePending();
@@ -1039,6 +1042,50 @@ void TestStore::copyHandsTheCodeToTheClipboardSeam()
     // The label falls back to the name.
     store->copy(unnamed.account);
     QCOMPARE(store->toast(), u"mail kodu kopyalandı"_s);
+}
+
+void TestStore::copyWhileLockedWaitsForTheOwner()
+{
+    FakeAuthenticator prompt;
+    AppLock lock(prompt, [this] { return m_time; });
+    lock.setPolicySource([] { return AppLock::Policy {true, 5, false}; });
+    QStringList copied;
+    QStringList typed;
+    Store::Options options;
+    options.copyCode = [&copied](const QString &code, qint64, bool) { copied.append(code); };
+    options.canType = [] { return true; };
+    options.typeText = [&typed](const QString &text) { typed.append(text); };
+    options.startLock = [&lock](Store &) { lock.start(); };
+    options.unlockThen = [&lock](std::function<void()> then) { lock.unlock(std::move(then)); };
+    options.noteActivity = [&lock] { lock.noteActivity(); };
+    const auto store = open(std::move(options));
+    QVERIFY(lock.locked()); // the store's start-up started the lock
+    const ParsedAccount github = parsed(u"GitHub"_s, u"ana"_s, randomKey());
+    QCOMPARE(store->add({github}), 1);
+
+    // A cancelled prompt copies nothing and says nothing.
+    store->copy(github.account);
+    QCOMPARE(prompt.open(), 1);
+    prompt.answer(false);
+    QVERIFY(copied.isEmpty());
+    QCOMPARE(store->toast(), std::nullopt);
+
+    // After the unlock the code current then is copied, and the copy counts as activity.
+    store->copy(github.account);
+    m_time = m_time.addSecs(45);
+    store->tick();
+    prompt.answer(true);
+    QCOMPARE(copied, QStringList {store->code(github.account)});
+    QCOMPARE(store->toast(), u"GitHub kodu kopyalandı"_s);
+    QCOMPARE(lock.lastActivity(), m_time);
+
+    // Typing does not ask, yet it is activity too.
+    lock.lock();
+    m_time = m_time.addSecs(60);
+    store->type(github.account);
+    QCOMPARE(prompt.open(), 0);
+    QCOMPARE(lock.lastActivity(), m_time);
+    QTRY_COMPARE(typed.size(), 1);
 }
 
 void TestStore::backgroundReadDeliversKeysAndLosesNone()
