@@ -9,26 +9,26 @@
 #include "system/clipboardwriters.h"
 #include "system/copycontroller.h"
 #include "system/hotkeycenter.h"
+#include "system/linux/fingerprint.h"
+#include "system/linux/locktriggers.h"
+#include "system/linux/pamauthenticator.h"
 #include "system/linux/xkbnames.h"
 #include "system/pastewatcher.h"
 #include "system/qrscan.h"
 #include "system/screencapture.h"
-#include "system/linux/fingerprint.h"
-#include "system/linux/locktriggers.h"
-#include "system/linux/pamauthenticator.h"
 #include "system/secretstores.h"
 #include "system/typer.h"
+#include "system/urlcommands.h"
 #include "ui/aboutview.h"
 #include "ui/apptheme.h"
-#include "system/urlcommands.h"
 #include "ui/brandmark.h"
 #include "ui/ds.h"
 #include "ui/mainwindow.h"
+#include "ui/passworddialog.h"
 #include "ui/permissionwindow.h"
+#include "ui/quickpanel.h"
 #include "ui/settingswindow.h"
 #include "ui/shortcutrecorder.h"
-#include "ui/quickpanel.h"
-#include "ui/passworddialog.h"
 #include "ui/trayicon.h"
 #include "ui/traypanel.h"
 #include "ui/updatesettings.h"
@@ -40,9 +40,9 @@
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QSettings>
-#include <QMenuBar>
 #include <QStyleFactory>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -123,12 +123,15 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
         commands.hooks.showMainWindow = [this] { showMainWindow(std::nullopt); };
         commands.hooks.scanScreen = [&store] { store.scanScreen(); };
         commands.hooks.showQuickPanel = [] { QuickPanel::show(); };
+        // Any web page can open an address, so typing from one asks for the unlock as copying does.
+        commands.hooks.whenUnlocked = [this](std::function<void()> action) { m_lock->unlock(std::move(action)); };
     };
     m_store = std::make_unique<Store>(std::move(storeOptions));
     // Typing fell back to copying: the guide says what the session lacks.
     connect(m_store.get(), &Store::typingUnavailable, this, [] { PermissionWindow::show(Permission::accessibility); });
 
     QuickPanel::setStore(m_store.get());
+    QuickPanel::setUnlockThen([this](std::function<void()> then) { m_lock->unlock(std::move(then)); });
 
     m_window = new MainWindow(*m_store);
     m_window->setAttribute(Qt::WA_QuitOnClose, false);
@@ -259,6 +262,10 @@ void QuillmintApp::showSettings()
         hooks.shortcutRecorder = [this](QWidget *parent) { return new ShortcutRecorder(*m_store, parent); };
         hooks.updateSection = [](QWidget *parent) { return new UpdateSettings(Updater::shared(), parent); };
         hooks.about = [this](QWidget *parent) { return new AboutView(*m_store, false, parent); };
+        hooks.confirmOwner = [this](const QString &reason, std::function<void(bool)> then) {
+            m_lock->confirm(reason, std::move(then));
+        };
+        hooks.fingerprint = [this] { return m_lock->fingerprint(); };
         hooks.relaunch = [] {
             // The bus name goes first, so the new start becomes the running instance instead of
             // handing its start over to this one.

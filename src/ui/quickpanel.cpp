@@ -307,9 +307,9 @@ void PanelWindow::chooseBody()
         m_body->setCurrentWidget(m_list);
         return;
     }
-    m_empty->setText(m_store.accounts().isEmpty()
-            ? QCoreApplication::translate("QuickPanel", "Henüz hesap yok. Menü çubuğundan ya da ana pencereden ekle.")
-            : QCoreApplication::translate("QuickPanel", "Eşleşen hesap yok."));
+    m_empty->setText(m_store.accounts().isEmpty() ? QCoreApplication::translate(
+                         "QuickPanel", "Henüz hesap yok. Sistem tepsisinden ya da ana pencereden ekle.")
+                                                  : QCoreApplication::translate("QuickPanel", "Eşleşen hesap yok."));
     m_body->setCurrentWidget(m_empty);
 }
 

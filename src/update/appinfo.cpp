@@ -50,4 +50,7 @@ QUrl website()
 
 } // namespace AppInfo
 
-QString activeLanguage() { return AppLanguages::active(); }
+QString activeLanguage()
+{
+    return AppLanguages::active();
+}

@@ -262,7 +262,7 @@ private Q_SLOTS:
     {
         open();
         QVERIFY(showPanel());
-        QVERIFY(visibleLabel(u"Henüz hesap yok. Menü çubuğundan ya da ana pencereden ekle."_s));
+        QVERIFY(visibleLabel(u"Henüz hesap yok. Sistem tepsisinden ya da ana pencereden ekle."_s));
         press(Qt::Key_Return);
         QVERIFY(QuickPanel::isVisible());
         press(Qt::Key_Escape);
