@@ -915,22 +915,7 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
     </message>
 </context>
 <context>
-    <name>PermissionWindow</name>
-    <message>
-        <source>Şimdi değil</source>
-        <translation>Not now</translation>
-    </message>
-    <message>
-        <source>İzin verildi.</source>
-        <translation>Permission granted.</translation>
-    </message>
-    <message>
-        <source>İzin bekleniyor…</source>
-        <translation>Waiting for permission…</translation>
-    </message>
-</context>
-<context>
-    <name>Permissions</name>
+    <name>Permission</name>
     <message>
         <source>Ekrandaki QR kodu telefonsuz ekle</source>
         <translation>Add the QR code on the screen without a phone</translation>
@@ -974,6 +959,21 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
     <message>
         <source>Yazdıkların okunmaz, saklanmaz, hiçbir yere gönderilmez. Quillmint yalnız kodu yazar.</source>
         <translation>What you type is not read, stored or sent anywhere. Quillmint only types the code.</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionWindow</name>
+    <message>
+        <source>Şimdi değil</source>
+        <translation>Not now</translation>
+    </message>
+    <message>
+        <source>İzin verildi.</source>
+        <translation>Permission granted.</translation>
+    </message>
+    <message>
+        <source>İzin bekleniyor…</source>
+        <translation>Waiting for permission…</translation>
     </message>
 </context>
 <context>

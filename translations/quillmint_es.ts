@@ -915,22 +915,7 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
     </message>
 </context>
 <context>
-    <name>PermissionWindow</name>
-    <message>
-        <source>Şimdi değil</source>
-        <translation>Ahora no</translation>
-    </message>
-    <message>
-        <source>İzin verildi.</source>
-        <translation>Permiso concedido.</translation>
-    </message>
-    <message>
-        <source>İzin bekleniyor…</source>
-        <translation>Esperando el permiso…</translation>
-    </message>
-</context>
-<context>
-    <name>Permissions</name>
+    <name>Permission</name>
     <message>
         <source>Ekrandaki QR kodu telefonsuz ekle</source>
         <translation>Añade el código QR de la pantalla sin el teléfono</translation>
@@ -974,6 +959,21 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
     <message>
         <source>Yazdıkların okunmaz, saklanmaz, hiçbir yere gönderilmez. Quillmint yalnız kodu yazar.</source>
         <translation>Lo que escribes no se lee, no se guarda ni se envía a ningún sitio. Quillmint solo escribe el código.</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionWindow</name>
+    <message>
+        <source>Şimdi değil</source>
+        <translation>Ahora no</translation>
+    </message>
+    <message>
+        <source>İzin verildi.</source>
+        <translation>Permiso concedido.</translation>
+    </message>
+    <message>
+        <source>İzin bekleniyor…</source>
+        <translation>Esperando el permiso…</translation>
     </message>
 </context>
 <context>

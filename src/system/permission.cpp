@@ -27,11 +27,6 @@ bool builtIn(Permission permission)
     return false;
 }
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Permission", text);
-}
-
 } // namespace
 
 namespace Permissions {
@@ -53,27 +48,36 @@ void setCheck(Check replacement)
 
 QString title(Permission permission)
 {
-    return permission == Permission::screen ? tr("Ekrandaki QR kodu telefonsuz ekle") : tr("Kodu tek kısayolla yazdır");
+    return permission == Permission::screen
+        ? QCoreApplication::translate("Permission", "Ekrandaki QR kodu telefonsuz ekle")
+        : QCoreApplication::translate("Permission", "Kodu tek kısayolla yazdır");
 }
 
 QString subtitle(Permission permission)
 {
-    return permission == Permission::screen ? tr("Bir kez kurulur. Sonra her taramada çalışır.")
-                                            : tr("Kod yazdırmak X11 oturumunda çalışır.");
+    return permission == Permission::screen
+        ? QCoreApplication::translate("Permission", "Bir kez kurulur. Sonra her taramada çalışır.")
+        : QCoreApplication::translate("Permission", "Kod yazdırmak X11 oturumunda çalışır.");
 }
 
 QStringList steps(Permission permission)
 {
     if (permission == Permission::screen)
-        return {tr("Masaüstünün ekran görüntüsü portalını kur (xdg-desktop-portal)"), tr("Oturumu kapatıp yeniden aç")};
-    return {tr("Oturumu kapat"), tr("Giriş ekranında X11 (Xorg) oturumunu seç"), tr("Quillmint'i yeniden aç")};
+        return {
+            QCoreApplication::translate("Permission", "Masaüstünün ekran görüntüsü portalını kur (xdg-desktop-portal)"),
+            QCoreApplication::translate("Permission", "Oturumu kapatıp yeniden aç")};
+    return {QCoreApplication::translate("Permission", "Oturumu kapat"),
+        QCoreApplication::translate("Permission", "Giriş ekranında X11 (Xorg) oturumunu seç"),
+        QCoreApplication::translate("Permission", "Quillmint'i yeniden aç")};
 }
 
 QString privacyNote(Permission permission)
 {
     return permission == Permission::screen
-        ? tr("Ekran yalnız taramaya bastığında okunur. Görüntü kaydedilmez, hiçbir yere gönderilmez.")
-        : tr("Yazdıkların okunmaz, saklanmaz, hiçbir yere gönderilmez. Quillmint yalnız kodu yazar.");
+        ? QCoreApplication::translate(
+            "Permission", "Ekran yalnız taramaya bastığında okunur. Görüntü kaydedilmez, hiçbir yere gönderilmez.")
+        : QCoreApplication::translate(
+            "Permission", "Yazdıkların okunmaz, saklanmaz, hiçbir yere gönderilmez. Quillmint yalnız kodu yazar.");
 }
 
 } // namespace Permissions
