@@ -12,6 +12,7 @@
 #include "ui/sheetparts.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -415,6 +416,20 @@ QWidget *SettingsWindow::generalPane()
         themeGroup->addButton(button, int(theme));
         themeRow->addWidget(button);
     }
+    // The chosen segment in the brand colour, so it reads as chosen in light and dark alike.
+    const auto markChosen = [themeGroup] {
+        for (QAbstractButton *button : themeGroup->buttons()) {
+            QPalette colours = QApplication::palette();
+            if (button->isChecked()) {
+                colours.setColor(QPalette::Button, Brand::of(colours).primary);
+                colours.setColor(QPalette::ButtonText, Qt::white);
+            }
+            button->setPalette(colours);
+        }
+    };
+    markChosen();
+    connect(themeGroup, &QButtonGroup::idToggled, this, markChosen);
+    connect(&ThemeController::instance(), &ThemeController::appearanceChanged, themes, markChosen);
     connect(themeGroup, &QButtonGroup::idClicked, this, [](int id) {
         ThemeController::setCurrent(AppTheme(id));
         ThemeController::instance().apply();
