@@ -94,7 +94,7 @@ void ShortcutRecorder::stop()
 bool ShortcutRecorder::event(QEvent *event)
 {
     // Every key belongs to the recording: no menu or window shortcut may take it first.
-    if (m_grabbing && event->type() == QEvent::ShortcutOverride) {
+    if (event->type() == QEvent::ShortcutOverride && m_grabbing) {
         event->accept();
         return true;
     }

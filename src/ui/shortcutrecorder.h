@@ -28,7 +28,8 @@ private:
     void refresh();
 
     Store &m_store;
+    // Before the buttons: making them sends this widget events that read it.
+    bool m_grabbing = false;
     QPushButton *m_button;
     QToolButton *m_remove;
-    bool m_grabbing = false;
 };
