@@ -634,8 +634,8 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
         <translation>Lock with session password</translation>
     </message>
     <message>
-        <source>Kilitliyken kodlar ana pencerede, menü çubuğunda ve arama panelinde görünmez. Bilgisayar uyuyunca ya da ekran kilitlenince uygulama da kilitlenir.</source>
-        <translation>While locked, codes are hidden in the main window, the tray and the search panel. The app also locks when the computer sleeps or the screen locks.</translation>
+        <source>Kilitliyken kodlar ana pencerede, sistem tepsisinde ve arama panelinde görünmez. Bilgisayar uyuyunca ya da ekran kilitlenince uygulama da kilitlenir.</source>
+        <translation>While locked, codes are not shown in the main window, the system tray or the search panel. The app also locks when the computer sleeps or the screen locks.</translation>
     </message>
 </context>
 <context>
@@ -1028,10 +1028,6 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
         <translation>Quit</translation>
     </message>
     <message>
-        <source>Kodlar</source>
-        <translation>Codes</translation>
-    </message>
-    <message>
         <source>Şimdi kilitle</source>
         <translation>Lock now</translation>
     </message>
@@ -1162,14 +1158,6 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
         <translation>Show the system tray notice when the window closes</translation>
     </message>
     <message>
-        <source>Parmak iziyle kilitle</source>
-        <translation>Lock with fingerprint</translation>
-    </message>
-    <message>
-        <source>Oturum parolasıyla kilitle</source>
-        <translation>Lock with login password</translation>
-    </message>
-    <message>
         <source>Yalnız uyku ve ekran kilidinde</source>
         <translation>Only on sleep and screen lock</translation>
     </message>
@@ -1180,10 +1168,6 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
     <message>
         <source>Hareketsizlikten sonra kilitlen</source>
         <translation>Lock after inactivity</translation>
-    </message>
-    <message>
-        <source>Kilitliyken kodlar ana pencerede, sistem tepsisinde ve arama panelinde görünmez. Bilgisayar uyuyunca ya da ekran kilitlenince uygulama da kilitlenir.</source>
-        <translation>While locked, codes are not shown in the main window, the system tray or the search panel. The app also locks when the computer sleeps or the screen locks.</translation>
     </message>
     <message>
         <source>kilidi açmak</source>

@@ -634,8 +634,8 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
         <translation>Bloquear con la contraseña de la sesión</translation>
     </message>
     <message>
-        <source>Kilitliyken kodlar ana pencerede, menü çubuğunda ve arama panelinde görünmez. Bilgisayar uyuyunca ya da ekran kilitlenince uygulama da kilitlenir.</source>
-        <translation>Con el bloqueo, los códigos no se ven en la ventana principal, en la bandeja ni en el panel de búsqueda. La aplicación también se bloquea cuando el ordenador se suspende o se bloquea la pantalla.</translation>
+        <source>Kilitliyken kodlar ana pencerede, sistem tepsisinde ve arama panelinde görünmez. Bilgisayar uyuyunca ya da ekran kilitlenince uygulama da kilitlenir.</source>
+        <translation>Mientras está bloqueada, los códigos no se ven en la ventana principal, la bandeja del sistema ni el panel de búsqueda. La aplicación también se bloquea cuando el ordenador se suspende o la pantalla se bloquea.</translation>
     </message>
 </context>
 <context>
@@ -1028,10 +1028,6 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
         <translation>Salir</translation>
     </message>
     <message>
-        <source>Kodlar</source>
-        <translation>Códigos</translation>
-    </message>
-    <message>
         <source>Şimdi kilitle</source>
         <translation>Bloquear ahora</translation>
     </message>
@@ -1162,14 +1158,6 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
         <translation>Mostrar el aviso de la bandeja del sistema al cerrar la ventana</translation>
     </message>
     <message>
-        <source>Parmak iziyle kilitle</source>
-        <translation>Bloquear con huella</translation>
-    </message>
-    <message>
-        <source>Oturum parolasıyla kilitle</source>
-        <translation>Bloquear con la contraseña de sesión</translation>
-    </message>
-    <message>
         <source>Yalnız uyku ve ekran kilidinde</source>
         <translation>Solo al suspender y al bloquear la pantalla</translation>
     </message>
@@ -1180,10 +1168,6 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
     <message>
         <source>Hareketsizlikten sonra kilitlen</source>
         <translation>Bloquear tras inactividad</translation>
-    </message>
-    <message>
-        <source>Kilitliyken kodlar ana pencerede, sistem tepsisinde ve arama panelinde görünmez. Bilgisayar uyuyunca ya da ekran kilitlenince uygulama da kilitlenir.</source>
-        <translation>Mientras está bloqueada, los códigos no se ven en la ventana principal, la bandeja del sistema ni el panel de búsqueda. La aplicación también se bloquea cuando el ordenador se suspende o la pantalla se bloquea.</translation>
     </message>
     <message>
         <source>kilidi açmak</source>

@@ -14,6 +14,7 @@
 #include "system/linux/pamauthenticator.h"
 #include "system/linux/xkbnames.h"
 #include "system/pastewatcher.h"
+#include "system/permission.h"
 #include "system/qrscan.h"
 #include "system/screencapture.h"
 #include "system/secretstores.h"
@@ -127,6 +128,12 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
         commands.hooks.whenUnlocked = [this](std::function<void()> action) { m_lock->unlock(std::move(action)); };
     };
     m_store = std::make_unique<Store>(std::move(storeOptions));
+    // The guide and the settings ask the same backends the features use.
+    Permissions::setCheck([this](Permission permission) {
+        if (permission == Permission::accessibility)
+            return m_typer->canType();
+        return !m_screenCapture || m_screenCapture->allowed();
+    });
     // Typing fell back to copying: the guide says what the session lacks.
     connect(m_store.get(), &Store::typingUnavailable, this, [] { PermissionWindow::show(Permission::accessibility); });
 
@@ -141,13 +148,8 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
     connect(m_window, &MainWindow::checkForUpdatesRequested, this, &QuillmintApp::checkForUpdates);
     m_window->setUpdateCheckAvailable(Updater::shared().hasUpdater());
     m_window->setAppLock(m_lock.get());
-    QMenuBar *bar = m_window->menuBar();
-    auto *codes = bar->findChild<QMenu *>(u"codesMenu"_s);
-    if (!codes) {
-        codes = new QMenu(tr("Kodlar"), bar);
-        codes->setObjectName(u"codesMenu"_s);
-        bar->insertMenu(bar->actions().value(bar->actions().size() - 1), codes);
-    }
+    // The main window's "Kodlar" menu holds the lock command too.
+    QMenu *codes = m_window->menuBar()->findChild<QMenu *>(u"codesMenu"_s);
     QAction *lockNow = codes->addAction(tr("Şimdi kilitle"), m_lock.get(), &AppLock::lock);
     lockNow->setObjectName(u"lockNow"_s);
     lockNow->setShortcut(QKeySequence(Qt::CTRL | Qt::META | Qt::Key_L));
@@ -172,6 +174,7 @@ QuillmintApp::~QuillmintApp()
     if (!m_options.demo)
         HotkeyCenter::shared().unregisterAll();
     MainWindow::setOpener({});
+    Permissions::setCheck({});
     QuickPanel::setStore(nullptr);
     delete m_panel;
     delete m_window;

@@ -65,8 +65,8 @@ QString LockedView::switchText(bool fingerprint)
 
 QString LockedView::settingsNote()
 {
-    return tr("Kilitliyken kodlar ana pencerede, menü çubuğunda ve arama panelinde görünmez. Bilgisayar uyuyunca "
-              "ya da ekran kilitlenince uygulama da kilitlenir.");
+    return tr("Kilitliyken kodlar ana pencerede, sistem tepsisinde ve arama panelinde görünmez. Bilgisayar "
+              "uyuyunca ya da ekran kilitlenince uygulama da kilitlenir.");
 }
 
 QString LockedView::symbolName(bool fingerprint)

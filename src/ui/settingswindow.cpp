@@ -8,6 +8,7 @@
 #include "ui/apptheme.h"
 #include "ui/ds.h"
 #include "ui/icons.h"
+#include "ui/lockedview.h"
 #include "ui/permissionwindow.h"
 #include "ui/sheetparts.h"
 
@@ -521,8 +522,7 @@ QWidget *SettingsWindow::securityPane()
     const bool fingerprint = m_hooks.fingerprint && m_hooks.fingerprint();
 
     auto *lockSection = new FormSection(QString(), pane);
-    auto *lock
-        = new QCheckBox(fingerprint ? tr("Parmak iziyle kilitle") : tr("Oturum parolasıyla kilitle"), lockSection);
+    auto *lock = new QCheckBox(LockedView::switchText(fingerprint), lockSection);
     lock->setChecked(m_store.prefs().lockEnabled);
     lockSection->add(lock);
     QComboBox *idle = picker({{0, tr("Yalnız uyku ve ekran kilidinde")}, {1, tr("%1 dk").arg(1)},
@@ -530,8 +530,7 @@ QWidget *SettingsWindow::securityPane()
         m_store.prefs().lockAfterMinutes, lockSection);
     idle->setEnabled(m_store.prefs().lockEnabled);
     lockSection->row(tr("Hareketsizlikten sonra kilitlen"), idle);
-    lockSection->note(tr("Kilitliyken kodlar ana pencerede, sistem tepsisinde ve arama panelinde görünmez. Bilgisayar "
-                         "uyuyunca ya da ekran kilitlenince uygulama da kilitlenir."));
+    lockSection->note(LockedView::settingsNote());
     // The switch changes the preference only once the owner confirmed it; until then it shows the old value.
     connect(lock, &QCheckBox::clicked, this, [this, lock](bool on) {
         {
