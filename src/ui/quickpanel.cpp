@@ -289,7 +289,11 @@ PanelWindow::PanelWindow(Store &store, QuickPanelModel &model)
         m_filter->invalidate();
         showSelection();
     });
-    connect(&m_model, &QuickPanelModel::openCountChanged, this, [this] { m_search->setFocus(Qt::OtherFocusReason); });
+    // Each opening starts on the first row, which the reset may not announce when it already was.
+    connect(&m_model, &QuickPanelModel::openCountChanged, this, [this] {
+        m_search->setFocus(Qt::OtherFocusReason);
+        showSelection();
+    });
     connect(m_filter, &AccountFilterModel::countChanged, this, [this] {
         chooseBody();
         showSelection();
@@ -298,6 +302,7 @@ PanelWindow::PanelWindow(Store &store, QuickPanelModel &model)
     connect(&store, &Store::prefsChanged, this, &PanelWindow::updateFooter);
     chooseBody();
     updateFooter();
+    showSelection();
     m_search->setFocus(Qt::OtherFocusReason);
 }
 

@@ -326,6 +326,21 @@ private Q_SLOTS:
         QCOMPARE(QuickPanel::position(QRect(1920, 40, 1280, 1000)), QPoint(1920 + 380, 40 + 180));
     }
 
+    // The rows can be rebuilt while the panel is hidden (the keys arrive, an account is added), which
+    // drops the list's selection; opening again must mark the first row anyway.
+    void reopeningMarksTheFirstRow()
+    {
+        open();
+        addAccounts();
+        QVERIFY(showPanel());
+        QuickPanel::close();
+        list()->selectionModel()->clearSelection();
+        QVERIFY(showPanel());
+        const QModelIndexList selected = list()->selectionModel()->selectedIndexes();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first().row(), 0);
+    }
+
     void losingTheFocusClosesWithoutTakingItBack()
     {
         open();
