@@ -126,15 +126,6 @@ void installTranslator(QCoreApplication &app)
     AppLanguages::install(app);
 }
 
-bool isCommand(int argc, char *argv[])
-{
-    if (argc < 2)
-        return false;
-    const QByteArray first(argv[1]);
-    // Any letter case: the running application decides what an address is, and ignores this one.
-    return !first.toLower().startsWith("quillmint:") && first != "--background";
-}
-
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);

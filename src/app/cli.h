@@ -8,10 +8,6 @@ namespace Cli {
 
 int main(int argc, char *argv[]);
 
-/// Whether the arguments name a subcommand or an option of the command line, rather than starting
-/// the desktop application (no arguments, a quillmint:// address, or --background).
-bool isCommand(int argc, char *argv[]);
-
 /// Checks the owner's password against the PAM configuration in `dir` rather than the system's.
 /// Only test programs call it; the shipped program never does.
 void usePamConfigDir(const QString &dir);

@@ -1,9 +1,86 @@
-#include "app/application.h"
-#include "app/cli.h"
+// The program's front door. A start that only hands an address (or a request for the window) to the
+// running application does it here, before the application's libraries are loaded: a quillmint://
+// link opened from a browser then returns in a few milliseconds. Every other start loads the
+// application module and runs it.
+#include "app/startargs.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <gio/gio.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+/// Where the module lies beside the program: next to it in the build tree, under the library folder
+/// once installed.
+std::string modulePath()
+{
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return {};
+    self[length] = '\0';
+    std::string folder(self);
+    folder.erase(folder.rfind('/') + 1);
+    for (const char *relative : {"libquillmint.so", QUILLMINT_INSTALLED_MODULE}) {
+        const std::string path = folder + relative;
+        if (access(path.c_str(), R_OK) == 0)
+            return path;
+    }
+    return {};
+}
+
+/// The session bus as the full application would find it; never started on demand from here.
+bool sessionBusKnown()
+{
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+    return runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0;
+}
+
+/// True when a running application took the request. Anything else (no bus, no owner, an owner that
+/// fails the call, an address that is not UTF-8) leaves it to the full start, which decides as before.
+bool handOver(const std::string &address)
+{
+    if (std::getenv("QUILLMINT_SNAPSHOT") || !sessionBusKnown())
+        return false;
+    if (!g_utf8_validate(address.data(), gssize(address.size()), nullptr))
+        return false;
+    GDBusConnection *bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!bus)
+        return false;
+    GVariant *reply = g_dbus_connection_call_sync(bus, "com.ferrowick.quillmint", "/com/ferrowick/quillmint",
+        "com.ferrowick.quillmint.Instance", address.empty() ? "Activate" : "OpenUrl",
+        address.empty() ? nullptr : g_variant_new("(s)", address.c_str()), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, -1,
+        nullptr, nullptr);
+    if (reply)
+        g_variant_unref(reply);
+    g_object_unref(bus);
+    return reply != nullptr;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    if (Cli::isCommand(argc, argv))
-        return Cli::main(argc, argv);
-    return runApplication(argc, argv);
+    if (!StartArgs::isCommand(argc, argv) && handOver(StartArgs::address(argc, argv)))
+        return 0;
+
+    const std::string path = modulePath();
+    void *module = path.empty() ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
+    if (!module) {
+        std::fprintf(stderr, "quillmint: the application module is missing or broken (%s)\n",
+            path.empty() ? "libquillmint.so not found" : dlerror());
+        return 1;
+    }
+    using Entry = int (*)(int, char *[]);
+    const auto entry = reinterpret_cast<Entry>(dlsym(module, "quillmint_main"));
+    if (!entry) {
+        std::fprintf(stderr, "quillmint: %s\n", dlerror());
+        return 1;
+    }
+    return entry(argc, argv);
 }
