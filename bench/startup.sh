@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Start-up cost of the application against an empty Qt Widgets program, measured in the same run:
-# time from start until the window is on screen, and peak memory. Run inside the test session with a
+# time from start until the window is on screen, and peak memory. The floor, a program that only
+# reads the keys and shows one code with the libraries the application must use, says how much of
+# the difference those libraries take. Run inside the test session with a
 # Release build:  scripts/session bench/startup.sh build/bench
 set -euo pipefail
 build=$(cd "${1:-build/bench}" && pwd)
@@ -18,13 +20,15 @@ until window=$(xdotool search --onlyvisible --name '^Quillmint$' 2>/dev/null | h
     sleep 0.005
 done
 # The window's own process, which may run under a wrapper such as time(1).
-kill "$(xdotool getwindowpid "$window")"; wait "$pid" 2>/dev/null || true
+kill "$(xdotool getwindowpid "$window")" 2>/dev/null || pkill -P "$pid" || kill "$pid"
+wait "$pid" 2>/dev/null || true
 DRIVER
 chmod +x "$XDG_CONFIG_HOME/until-shown"
 driver="$XDG_CONFIG_HOME/until-shown"
 
 hyperfine --warmup 2 --runs 15 --export-markdown /dev/stdout \
     -n "empty Qt window" "$driver $build/bench/bench_emptywindow" \
+    -n "floor: keyring, one code" "$driver $build/bench/bench_floor" \
     -n "quillmint, 200 accounts" "$driver $build/quillmint"
 
 peak() {
@@ -36,5 +40,7 @@ peak() {
     echo $((total / 5))
 }
 empty=$(peak "$build/bench/bench_emptywindow")
+floor=$(peak "$build/bench/bench_floor")
 app=$(peak "$build/quillmint")
-echo "peak memory (KiB, mean of 5): empty window $empty, quillmint $app, ratio $(echo "scale=2; $app / $empty" | bc)"
+echo "peak memory (KiB, mean of 5): empty window $empty, floor $floor ($(echo "scale=2; $floor / $empty" | bc)×)," \
+    "quillmint $app ($(echo "scale=2; $app / $empty" | bc)×)"

@@ -44,7 +44,6 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QSettings>
-#include <QStyleFactory>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QUrl>
@@ -349,7 +348,7 @@ int runApplication(int argc, char *argv[])
 
     QApplication::setWindowIcon(BrandMark::icon());
     Cli::installTranslator(app);
-    QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
+    QApplication::setStyle(makeAppStyle());
     if (demo) {
         ThemeController::instance().setDemo(true);
         QApplication::setPalette(DS::palette(Snapshot::dark() ? Appearance::dark : Appearance::light));

@@ -1,15 +1,42 @@
 #include "ui/apptheme.h"
 
+#include "ui/icons.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QProxyStyle>
 #include <QSettings>
+#include <QStyleFactory>
+#include <QWidget>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+class AppStyle : public QProxyStyle {
+public:
+    AppStyle()
+        : QProxyStyle(QStyleFactory::create(u"Fusion"_s))
+    { }
+
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const override
+    {
+        const QPalette palette = widget ? widget->palette() : QApplication::palette();
+        switch (icon) {
+        case SP_LineEditClearButton:
+            return Icons::tinted(u"edit-clear"_s, palette.color(QPalette::PlaceholderText));
+        case SP_ToolBarHorizontalExtensionButton:
+            return Icons::tinted(u"pan-end"_s, palette.color(QPalette::ButtonText));
+        case SP_ToolBarVerticalExtensionButton:
+            return Icons::tinted(u"pan-down"_s, palette.color(QPalette::ButtonText));
+        default:
+            return QProxyStyle::standardIcon(icon, option, widget);
+        }
+    }
+};
 
 constexpr auto key = "appTheme";
 const QString portalService = u"org.freedesktop.portal.Desktop"_s;
@@ -28,6 +55,11 @@ Appearance fromScheme(const QVariant &value)
 }
 
 } // namespace
+
+QStyle *makeAppStyle()
+{
+    return new AppStyle;
+}
 
 ThemeController &ThemeController::instance()
 {

@@ -8,6 +8,13 @@
 
 #include <optional>
 
+class QStyle;
+
+/// Fusion with our own drawings of the icons every window's widgets ask for (a line edit's clear
+/// button, the menu and tool bars' overflow): Fusion asks the icon theme for them, which loads the
+/// theme, the SVG renderer and every image plugin while the first window is being built.
+QStyle *makeAppStyle();
+
 /// Light, dark, or whatever the desktop prefers ("appTheme" in the settings, default system).
 enum class AppTheme { system, light, dark };
 

@@ -1,6 +1,8 @@
 #include "ui/icons.h"
 
 #include <QIconEngine>
+#include <QImage>
+#include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -66,7 +68,39 @@ bool drawSymbol(QPainter &p, const QString &name)
     } else if (name == u"drive-harddisk") {
         p.drawRoundedRect(QRectF(1.5, 4.5, 13, 7), 1.5, 1.5);
         p.drawPoint(QPointF(11.5, 8));
-    } else if (name == u"changes-prevent") {
+    } else if (name == u"edit-clear") {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawEllipse(QPointF(8, 8), 6.5, 6.5);
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.setPen(pen);
+        p.drawLine(QPointF(5.6, 5.6), QPointF(10.4, 10.4));
+        p.drawLine(QPointF(10.4, 5.6), QPointF(5.6, 10.4));
+    } else if (name == u"pan-end" || name == u"pan-down") {
+        if (name == u"pan-down") {
+            p.translate(16, 0);
+            p.rotate(90);
+        }
+        p.drawPolyline(QPolygonF({QPointF(4, 4), QPointF(8, 8), QPointF(4, 12)}));
+        p.drawPolyline(QPolygonF({QPointF(8.5, 4), QPointF(12.5, 8), QPointF(8.5, 12)}));
+    } else if (name == u"list-add") {
+        p.drawLine(QPointF(8, 2.5), QPointF(8, 13.5));
+        p.drawLine(QPointF(2.5, 8), QPointF(13.5, 8));
+    } else if (name == u"emblem-system") {
+        p.drawEllipse(QPointF(8, 8), 4, 4);
+        p.drawEllipse(QPointF(8, 8), 1.6, 1.6);
+        p.setPen(QPen(Qt::black, 2.2, Qt::SolidLine, Qt::FlatCap));
+        for (int tooth = 0; tooth < 8; ++tooth) {
+            const QLineF spoke = QLineF::fromPolar(6.8, tooth * 45.0).translated(8, 8);
+            p.drawLine(QLineF(spoke.pointAt(0.62), spoke.p2()));
+        }
+    } else if (name == u"zoom-fit-best") {
+        for (const QPointF &corner : {QPointF(2, 2), QPointF(14, 2), QPointF(14, 14), QPointF(2, 14)}) {
+            const qreal across = corner.x() < 8 ? 3.5 : -3.5;
+            const qreal down = corner.y() < 8 ? 3.5 : -3.5;
+            p.drawPolyline(QPolygonF({corner + QPointF(0, down), corner, corner + QPointF(across, 0)}));
+        }
+    } else if (name == u"changes-prevent" || name == u"system-lock-screen") {
         p.drawRect(QRectF(3, 7.5, 10, 7));
         QPainterPath shackle;
         shackle.moveTo(5, 7.5);
@@ -87,33 +121,24 @@ bool drawSymbol(QPainter &p, const QString &name)
     return true;
 }
 
-QIcon drawn(const QString &name)
+bool hasDrawing(const QString &name)
 {
-    QIcon result;
-    for (const int side : {16, 32, 64}) {
-        QPixmap pixmap(side, side);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(side / 16.0, side / 16.0);
-        if (!drawSymbol(painter, name))
-            return {};
-        painter.end();
-        result.addPixmap(pixmap);
-    }
-    return result;
+    QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&probe);
+    return drawSymbol(painter, name);
 }
 
-/// Draws the theme icon in one colour at the size asked for, when it is asked for: a window uses
-/// each icon at one or two sizes, so nothing is drawn ahead.
+/// Draws our own symbol or the theme icon in one colour at the size asked for, when it is asked for:
+/// a window uses each icon at one or two sizes, so nothing is drawn ahead.
 class TintedEngine : public QIconEngine {
 public:
-    TintedEngine(QIcon source, QColor color)
+    TintedEngine(QIcon source, QString drawing, QColor color)
         : m_source(std::move(source))
+        , m_drawing(std::move(drawing))
         , m_color(std::move(color))
     { }
 
-    QIconEngine *clone() const override { return new TintedEngine(m_source, m_color); }
+    QIconEngine *clone() const override { return new TintedEngine(m_source, m_drawing, m_color); }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -133,13 +158,25 @@ public:
 
     QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
-        return m_source.actualSize(size, mode, state);
+        return m_drawing.isEmpty() ? m_source.actualSize(size, mode, state) : size;
     }
 
 private:
+    QPixmap symbol(const QSize &size, qreal ratio) const
+    {
+        QPixmap pixmap(size * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(size.width() / 16.0, size.height() / 16.0);
+        drawSymbol(painter, m_drawing);
+        return pixmap;
+    }
+
     QPixmap draw(const QSize &size, qreal ratio, QIcon::Mode mode, QIcon::State state) const
     {
-        QPixmap pixmap = m_source.pixmap(size, ratio, mode, state);
+        QPixmap pixmap = m_drawing.isEmpty() ? m_source.pixmap(size, ratio, mode, state) : symbol(size, ratio);
         if (pixmap.isNull())
             return pixmap;
         QPainter painter(&pixmap);
@@ -152,6 +189,7 @@ private:
     }
 
     QIcon m_source;
+    QString m_drawing;
     QColor m_color;
 };
 
@@ -161,15 +199,17 @@ namespace Icons {
 
 QIcon tinted(const QString &name, const QColor &color)
 {
+    // Our own drawings first: the main window's icons then need neither an icon theme nor the SVG
+    // renderer, both slow to load, and look the same on every desktop.
+    if (hasDrawing(name))
+        return QIcon(new TintedEngine({}, name, color));
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == u"hicolor"_s)
         QIcon::setThemeName(u"Adwaita"_s);
     // Symbolic first: the one-colour line drawings take a tint; full-colour icons turn into blobs.
     QIcon source = QIcon::fromTheme(name + u"-symbolic"_s);
     if (source.isNull())
         source = QIcon::fromTheme(name);
-    if (source.isNull())
-        source = drawn(name);
-    return QIcon(new TintedEngine(std::move(source), color));
+    return QIcon(new TintedEngine(std::move(source), {}, color));
 }
 
 } // namespace Icons

@@ -3,13 +3,12 @@
 #include <QColor>
 #include <QIcon>
 
-/// Icons from the freedesktop theme (Adwaita's symbolic set when the desktop names none), drawn in
-/// one colour so they read on light and dark surfaces alike.
+/// Symbols of our own where we have one, else icons from the freedesktop theme (Adwaita's symbolic
+/// set when the desktop names none), drawn in one colour so they read on light and dark surfaces.
 namespace Icons {
 
-/// The theme icon `name` ("list-add", "emblem-system", …), preferring its symbolic form, filled with
-/// `color`. Where the theme has neither, a small drawing of our own for the few symbols the sheets
-/// need, and a null icon for any other name.
+/// The icon `name` ("list-add", "emblem-system", …) filled with `color`: our drawing of it, else the
+/// theme's symbolic form, else the theme's plain one; an icon that draws nothing when none has it.
 QIcon tinted(const QString &name, const QColor &color);
 
 } // namespace Icons

@@ -11,13 +11,20 @@
 using namespace Qt::StringLiterals;
 
 Xi2KeyWatch::Xi2KeyWatch(const QByteArray &display)
+    : m_displayName(display)
+{ }
+
+bool Xi2KeyWatch::connect()
 {
+    if (m_connected)
+        return m_display;
+    m_connected = true;
     // Elsewhere than on X11 (Wayland with Xwayland) the root window would see only X clients' keys.
     if (qGuiApp && QGuiApplication::platformName() != u"xcb"_s)
-        return;
-    m_display = XOpenDisplay(display.isEmpty() ? nullptr : display.constData());
+        return false;
+    m_display = XOpenDisplay(m_displayName.isEmpty() ? nullptr : m_displayName.constData());
     if (!m_display)
-        return;
+        return false;
     int event = 0, error = 0;
     int major = 2, minor = 2;
     if (!XQueryExtension(m_display, "XInputExtension", &m_opcode, &event, &error)
@@ -25,11 +32,12 @@ Xi2KeyWatch::Xi2KeyWatch(const QByteArray &display)
         // Raw events reach a client that is not grabbing only from XInput 2.1 on.
         XCloseDisplay(m_display);
         m_display = nullptr;
-        return;
+        return false;
     }
     m_notifier = std::make_unique<QSocketNotifier>(ConnectionNumber(m_display), QSocketNotifier::Read);
     m_notifier->setEnabled(false);
     QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { readEvents(); });
+    return true;
 }
 
 Xi2KeyWatch::~Xi2KeyWatch()
@@ -41,7 +49,7 @@ Xi2KeyWatch::~Xi2KeyWatch()
 
 bool Xi2KeyWatch::start(std::function<void()> onPaste)
 {
-    if (!m_display)
+    if (!connect())
         return false;
     m_onPaste = std::move(onPaste);
     if (m_watching)

@@ -17,7 +17,8 @@ class QSocketNotifier;
 /// beyond which Control keys are down.
 class Xi2KeyWatch final : public PasteKeyWatch {
 public:
-    /// `display` names the X server; empty means $DISPLAY. Needs a QCoreApplication.
+    /// `display` names the X server; empty means $DISPLAY. Needs a QCoreApplication. The connection
+    /// is made by the first start, so an application that never copies never opens it.
     explicit Xi2KeyWatch(const QByteArray &display = {});
     ~Xi2KeyWatch() override;
     Xi2KeyWatch(const Xi2KeyWatch &) = delete;
@@ -27,11 +28,14 @@ public:
     void stop() override;
 
 private:
+    bool connect();
     void select(bool watching);
     void readEvents();
     void keyEvent(int type, int code);
     bool isV(int code) const;
 
+    QByteArray m_displayName;
+    bool m_connected = false; // tried, whether or not it worked
     Display *m_display = nullptr;
     int m_opcode = -1;
     std::unique_ptr<QSocketNotifier> m_notifier;

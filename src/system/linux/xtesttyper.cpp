@@ -223,15 +223,23 @@ void press(Display *display, KeyCode code, bool down)
 } // namespace
 
 XTestTyper::XTestTyper(const QByteArray &display)
+    : m_displayName(display)
+{ }
+
+Display *XTestTyper::display() const
 {
+    if (m_connected)
+        return m_display;
+    m_connected = true;
     // Elsewhere than on X11 (Wayland with Xwayland) the focused window would not be an X window.
     if (qGuiApp && QGuiApplication::platformName() != u"xcb"_s)
-        return;
-    m_display = XOpenDisplay(display.isEmpty() ? nullptr : display.constData());
+        return nullptr;
+    m_display = XOpenDisplay(m_displayName.isEmpty() ? nullptr : m_displayName.constData());
     if (!m_display)
-        return;
+        return nullptr;
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     m_hasXTest = XTestQueryExtension(m_display, &eventBase, &errorBase, &major, &minor);
+    return m_display;
 }
 
 XTestTyper::~XTestTyper()
@@ -242,7 +250,7 @@ XTestTyper::~XTestTyper()
 
 bool XTestTyper::canType() const
 {
-    return m_display && m_hasXTest;
+    return display() && m_hasXTest;
 }
 
 void XTestTyper::type(const QString &text)

@@ -29,6 +29,11 @@ public:
     static constexpr std::chrono::milliseconds characterPause {8};
 
 private:
-    Display *m_display = nullptr;
-    bool m_hasXTest = false;
+    /// The connection, made when first needed: an application that never types never opens it.
+    Display *display() const;
+
+    QByteArray m_displayName;
+    mutable bool m_connected = false; // tried, whether or not it worked
+    mutable Display *m_display = nullptr;
+    mutable bool m_hasXTest = false;
 };
