@@ -10,23 +10,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 export XDG_DATA_HOME=$(mktemp -d) XDG_CONFIG_HOME=$(mktemp -d)
 "$build/bench/bench_seedaccounts" 200
 
-# Starts a program, waits until its window titled Quillmint is mapped, then ends it.
-cat >"$XDG_CONFIG_HOME/until-shown" <<'DRIVER'
-#!/usr/bin/env bash
-"$@" >/dev/null 2>&1 &
-pid=$!
-# xdotool's own --sync waits half a second between looks, too coarse for this.
-until window=$(xdotool search --onlyvisible --name '^Quillmint$' 2>/dev/null | head -n 1) && [ -n "$window" ]; do
-    sleep 0.005
-done
-# The window's own process, which may run under a wrapper such as time(1).
-kill "$(xdotool getwindowpid "$window")" 2>/dev/null || pkill -P "$pid" || kill "$pid"
-wait "$pid" 2>/dev/null || true
-DRIVER
-chmod +x "$XDG_CONFIG_HOME/until-shown"
-driver="$XDG_CONFIG_HOME/until-shown"
+# Starts a program, waits until its window titled Quillmint is mapped, then ends it: the time to the
+# window on screen. Memory is read a second later, once the window is drawn and the keys are read.
+driver="$build/bench/bench_untilshown"
 
-hyperfine --warmup 2 --runs 15 --export-markdown /dev/stdout \
+hyperfine --warmup 3 --runs 20 --export-markdown /dev/stdout \
     -n "empty Qt window" "$driver $build/bench/bench_emptywindow" \
     -n "floor: keyring, one code" "$driver $build/bench/bench_floor" \
     -n "quillmint, 200 accounts" "$driver $build/quillmint"
@@ -34,7 +22,7 @@ hyperfine --warmup 2 --runs 15 --export-markdown /dev/stdout \
 peak() {
     local total=0
     for _ in 1 2 3 4 5; do
-        "$driver" /usr/bin/time -f %M -o "$XDG_CONFIG_HOME/rss" "$@"
+        "$driver" --settle 1000 /usr/bin/time -f %M -o "$XDG_CONFIG_HOME/rss" "$@"
         total=$((total + $(tail -n 1 "$XDG_CONFIG_HOME/rss")))
     done
     echo $((total / 5))

@@ -1,7 +1,7 @@
-// The program's front door. A start that only hands an address (or a request for the window) to the
-// running application does it here, before the application's libraries are loaded: a quillmint://
-// link opened from a browser then returns in a few milliseconds. Every other start loads the
-// application module and runs it.
+// The program's front door. A start that brings a quillmint:// address hands it to the running
+// application here, before the application's libraries are loaded: a link opened from a browser
+// then returns in a few milliseconds. Every other start loads the application module and runs it;
+// a plain start does not try the bus first, which would only slow the usual first start.
 #include "app/startargs.h"
 
 #include <cstdio>
@@ -41,11 +41,11 @@ bool sessionBusKnown()
     return runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0;
 }
 
-/// True when a running application took the request. Anything else (no bus, no owner, an owner that
+/// True when a running application took the address. Anything else (no bus, no owner, an owner that
 /// fails the call, an address that is not UTF-8) leaves it to the full start, which decides as before.
 bool handOver(const std::string &address)
 {
-    if (std::getenv("QUILLMINT_SNAPSHOT") || !sessionBusKnown())
+    if (address.empty() || std::getenv("QUILLMINT_SNAPSHOT") || !sessionBusKnown())
         return false;
     if (!g_utf8_validate(address.data(), gssize(address.size()), nullptr))
         return false;
@@ -53,9 +53,8 @@ bool handOver(const std::string &address)
     if (!bus)
         return false;
     GVariant *reply = g_dbus_connection_call_sync(bus, "com.ferrowick.quillmint", "/com/ferrowick/quillmint",
-        "com.ferrowick.quillmint.Instance", address.empty() ? "Activate" : "OpenUrl",
-        address.empty() ? nullptr : g_variant_new("(s)", address.c_str()), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, -1,
-        nullptr, nullptr);
+        "com.ferrowick.quillmint.Instance", "OpenUrl", g_variant_new("(s)", address.c_str()), nullptr,
+        G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, nullptr);
     if (reply)
         g_variant_unref(reply);
     g_object_unref(bus);

@@ -2,6 +2,7 @@
 
 #include "ui/ds.h"
 
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QtMath>
@@ -89,12 +90,49 @@ QPixmap BrandMark::pixmap(int size, qreal devicePixelRatio)
     return pixmap;
 }
 
+namespace {
+
+/// Draws the mark at whatever size is asked for, when it is asked for: the window icon's eight sizes
+/// would otherwise stay in memory for the life of the process.
+class BrandMarkEngine : public QIconEngine {
+public:
+    QIconEngine *clone() const override { return new BrandMarkEngine; }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override
+    {
+        BrandMark::paint(*painter, QRectF(rect));
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        return BrandMark::pixmap(std::min(size.width(), size.height()));
+    }
+
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode, QIcon::State, qreal scale) override
+    {
+        return BrandMark::pixmap(std::min(size.width(), size.height()), scale);
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min(size.width(), size.height());
+        return {side, side};
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const int side : {16, 22, 24, 32, 48, 64, 128, 256})
+            sizes.append(QSize(side, side));
+        return sizes;
+    }
+};
+
+} // namespace
+
 QIcon BrandMark::icon()
 {
-    QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(pixmap(size));
-    return icon;
+    return QIcon(new BrandMarkEngine);
 }
 
 void BrandMark::paintEvent(QPaintEvent *)

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -116,6 +117,12 @@ private Q_SLOTS:
         // A second start hands over to the running one and ends at once.
         QCOMPARE(quillmint({}).status, 0);
         QCOMPARE(app.state(), QProcess::Running);
+
+        // The drawn window needed no icon theme: no icon engine and no image plugin got loaded.
+        QFile maps(u"/proc/%1/maps"_s.arg(app.processId()));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY2(!mapped.contains("/iconengines/") && !mapped.contains("/imageformats/"), mapped.constData());
 
         QCOMPARE(xdotool({u"key"_s, u"ctrl+n"_s}).status, 0);
         QTest::qWait(500);
