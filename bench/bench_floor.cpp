@@ -4,6 +4,10 @@
 // OpenSSL's HMAC, and the code drawn in the row's fonts. What the application costs above this is
 // its own; what this costs above the empty window is the price of the libraries.
 
+#include <libsecret/secret.h>
+#include <openssl/core_names.h>
+#include <openssl/evp.h>
+
 #include <QApplication>
 #include <QFont>
 #include <QJsonArray>
@@ -12,10 +16,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
-
-#include <libsecret/secret.h>
-#include <openssl/core_names.h>
-#include <openssl/evp.h>
 
 #include <array>
 #include <ctime>
@@ -40,9 +40,8 @@ QString code(const QByteArray &key)
 {
     EVP_MAC *mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
     EVP_MAC_CTX *ctx = EVP_MAC_CTX_new(mac);
-    const OSSL_PARAM params[]
-        = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, const_cast<char *>("SHA1"), 0),
-            OSSL_PARAM_construct_end()};
+    const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, const_cast<char *>("SHA1"), 0),
+        OSSL_PARAM_construct_end()};
     std::array<unsigned char, 8> counter {};
     quint64 step = quint64(std::time(nullptr)) / 30;
     for (int i = 7; i >= 0; --i, step >>= 8)

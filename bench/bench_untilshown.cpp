@@ -6,18 +6,16 @@
 // a measure of its memory. Exits 1 when the program ends without showing the window.
 //   bench_untilshown [--settle MS] PROGRAM [ARGUMENTS…]
 
-#include <xcb/xcb.h>
-
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
 
 extern char **environ;
 
@@ -34,8 +32,8 @@ xcb_atom_t atom(xcb_connection_t *x, const char *name)
 
 std::string property(xcb_connection_t *x, xcb_window_t window, xcb_atom_t name)
 {
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        x, xcb_get_property(x, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
+    xcb_get_property_reply_t *reply
+        = xcb_get_property_reply(x, xcb_get_property(x, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
     std::string result;
     if (reply) {
         result.assign(static_cast<const char *>(xcb_get_property_value(reply)),
@@ -81,7 +79,8 @@ int main(int argc, char *argv[])
         int status = 0;
         if (waitpid(child, &status, WNOHANG) == child) {
             std::fprintf(stderr, "bench_untilshown: %s ended without showing its window (%s %d)\n", argv[1],
-                WIFSIGNALED(status) ? "signal" : "status", WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+                WIFSIGNALED(status) ? "signal" : "status",
+                WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
             return 1;
         }
         poll(&events, 1, 10);
