@@ -6,7 +6,6 @@
 # Release build:  scripts/session bench/startup.sh build/bench
 set -euo pipefail
 build=$(cd "${1:-build/bench}" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
 export XDG_DATA_HOME=$(mktemp -d) XDG_CONFIG_HOME=$(mktemp -d)
 "$build/bench/bench_seedaccounts" 200
 

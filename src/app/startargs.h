@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <strings.h>
 
 namespace StartArgs {
 
@@ -14,16 +15,7 @@ inline bool isCommand(int argc, char *argv[])
     if (argc < 2)
         return false;
     // Any letter case: the running application decides what an address is, and ignores this one.
-    constexpr char scheme[] = "quillmint:";
-    const char *first = argv[1];
-    for (std::size_t i = 0; i + 1 < sizeof scheme; ++i) {
-        char c = first[i];
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-        if (c != scheme[i])
-            return std::strcmp(first, "--background") != 0;
-    }
-    return false;
+    return strncasecmp(argv[1], "quillmint:", 10) != 0 && std::strcmp(argv[1], "--background") != 0;
 }
 
 /// For a desktop start: the address it brings, empty when it only asks for the window.
