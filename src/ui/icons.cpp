@@ -95,9 +95,10 @@ bool drawSymbol(QPainter &p, const QString &name)
             p.drawLine(QLineF(spoke.pointAt(0.62), spoke.p2()));
         }
     } else if (name == u"zoom-fit-best") {
-        for (const QPointF &corner : {QPointF(2, 2), QPointF(14, 2), QPointF(14, 14), QPointF(2, 14)}) {
-            const qreal across = corner.x() < 8 ? 3.5 : -3.5;
-            const qreal down = corner.y() < 8 ? 3.5 : -3.5;
+        // Inset like the theme's symbols, so that a label beside it keeps its distance.
+        for (const QPointF &corner : {QPointF(3, 3), QPointF(13, 3), QPointF(13, 13), QPointF(3, 13)}) {
+            const qreal across = corner.x() < 8 ? 3 : -3;
+            const qreal down = corner.y() < 8 ? 3 : -3;
             p.drawPolyline(QPolygonF({corner + QPointF(0, down), corner, corner + QPointF(across, 0)}));
         }
     } else if (name == u"changes-prevent" || name == u"system-lock-screen") {
