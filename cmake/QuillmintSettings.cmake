@@ -15,3 +15,16 @@ if(QUILLMINT_SANITIZE)
         -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     target_link_options(quillmint_settings INTERFACE -fsanitize=address,undefined)
 endif()
+
+# A side module: a part with large libraries of its own, which the application module loads from its
+# own folder the first time it is needed. Only the part's entry (visibility "default") is exported.
+set_property(GLOBAL PROPERTY QUILLMINT_SIDE_MODULES "")
+function(quillmint_side_module name objects)
+    add_library(${name} MODULE)
+    target_link_libraries(${name} PRIVATE ${objects})
+    set_target_properties(${objects} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+    target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
+    set_property(GLOBAL APPEND PROPERTY QUILLMINT_SIDE_MODULES ${name})
+    set_property(GLOBAL APPEND PROPERTY QUILLMINT_LINKED_PARTS ${objects})
+endfunction()

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <gio/gio.h>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
 
@@ -68,6 +69,7 @@ int main(int argc, char *argv[])
     if (!StartArgs::isCommand(argc, argv) && handOver(StartArgs::address(argc, argv)))
         return 0;
 
+    mallopt(M_ARENA_MAX, 1);
     const std::string path = modulePath();
     void *module = path.empty() ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
     if (!module) {

@@ -1,8 +1,7 @@
 #include "import/qrscanner.h"
 
-// Opt in to the UTF-8 text() of zxing-cpp's next release instead of the deprecated wide string.
-#define ZX_USE_UTF8
-#include <ZXing/ReadBarcode.h>
+#include "core/sidemodule.h"
+#include "import/qrdecode.h"
 
 #include <QImageReader>
 #include <QPainter>
@@ -266,32 +265,12 @@ int finderCandidates(const QImage &grey, int limit)
 
 QList<QRScanner::Code> decoded(const QImage &grey)
 {
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    hints.setTryHarder(true);
-    // The finder patterns are found at any angle, so the rotated passes only repeat the work; smaller
-    // levels are made and vetted here instead of by the library.
-    hints.setTryRotate(false);
-    hints.setTryDownscale(false);
-    const ZXing::ImageView view(
-        grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum, int(grey.bytesPerLine()));
-
-    // A detector failure is no result, never an error of the caller's.
-    ZXing::Results results;
-    try {
-        results = ZXing::ReadBarcodes(view, hints);
-    } catch (...) {
-        return {};
-    }
+    using Decode = void(const QImage &, QList<QRScanner::Code> &);
+    static Decode *const decode
+        = SideModule::resolve(&quillmint_qr_decode, "libquillmint-qr.so", "quillmint_qr_decode");
     QList<QRScanner::Code> codes;
-    for (const ZXing::Result &result : results) {
-        if (!result.isValid())
-            continue;
-        QPointF centre;
-        for (const ZXing::PointI &corner : result.position())
-            centre += QPointF(corner.x, corner.y) / 4;
-        codes.append({QString::fromStdString(result.text()), centre});
-    }
+    if (decode)
+        decode(grey, codes);
     return codes;
 }
 

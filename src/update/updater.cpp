@@ -1,13 +1,12 @@
 #include "update/updater.h"
 
+#include "core/sidemodule.h"
 #include "update/appcast.h"
 #include "update/appinfo.h"
+#include "update/feedfetch.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QSettings>
 
 using namespace Qt::StringLiterals;
@@ -52,18 +51,11 @@ Updater::Updater(Options options, QObject *parent)
     if (!m_options.feed.isValid() || m_options.feed.isEmpty() || m_options.demo)
         return;
     m_hasUpdater = true;
-    m_network = new QNetworkAccessManager(this);
     m_automatic = m_settings->value(QLatin1StringView(automaticKey), true).toBool();
     scheduleAutomatic();
 }
 
-Updater::~Updater()
-{
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-    }
-}
+Updater::~Updater() = default;
 
 Updater &Updater::shared()
 {
@@ -97,7 +89,7 @@ void Updater::check()
         return;
     m_userInitiated = true;
     setPhase(Phase::checking());
-    if (!m_reply)
+    if (!m_requesting)
         startRequest(true);
 }
 
@@ -109,12 +101,9 @@ void Updater::later()
 
 void Updater::cancelDownload()
 {
-    if (m_reply) {
-        QNetworkReply *reply = m_reply;
-        m_reply = nullptr;
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
+    if (m_requesting) {
+        m_requesting = false;
+        m_fetch->abort();
         m_timeout.stop();
         Q_EMIT canCheckChanged();
         scheduleAutomatic();
@@ -146,54 +135,61 @@ void Updater::setPhase(const Phase &phase)
 void Updater::startRequest(bool userInitiated)
 {
     m_userInitiated = userInitiated;
-    QNetworkRequest request(m_options.feed);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(5);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QString(u"Quillmint/"_s + m_options.runningVersion));
-    QNetworkReply *reply = m_network->get(request);
-    m_reply = reply;
-    const QUrl origin = m_options.feed;
-    connect(reply, &QNetworkReply::redirected, this, [this, reply, origin](const QUrl &target) {
-        // A feed may move to https anywhere, or elsewhere on its own server; never to plain http
-        // on another host, where anyone on the way could offer a "release".
-        if (target.scheme() == u"https"_s || sameOrigin(target, origin))
-            Q_EMIT reply->redirectAllowed();
-        else
-            finishRequest({{},
-                text(QT_TRANSLATE_NOOP("Updater", "Güncelleme sunucusu güvenli olmayan bir adrese yönlendirdi."))});
-    });
-    connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
-        if (received > m_options.maxFeedBytes || total > m_options.maxFeedBytes)
-            finishRequest({{}, text(QT_TRANSLATE_NOOP("Updater", "Güncelleme bilgisi okunamadı."))});
-    });
-    connect(reply, &QNetworkReply::finished, this, &Updater::replyFinished);
+    if (!m_fetch) {
+        using Make = FeedFetch *();
+        static Make *const make
+            = SideModule::resolve(&quillmint_make_feed_fetch, "libquillmint-net.so", "quillmint_make_feed_fetch");
+        m_fetch.reset(make ? make() : nullptr);
+    }
+    m_requesting = true;
     m_timeout.start(m_options.timeout);
     Q_EMIT canCheckChanged();
+    if (!m_fetch) {
+        // A broken installation: said once the event loop runs, like any other failed check.
+        QTimer::singleShot(0, this, [this] {
+            if (m_requesting)
+                finishRequest({{}, text(QT_TRANSLATE_NOOP("Updater", "Güncelleme sunucusuna ulaşılamadı."))});
+        });
+        return;
+    }
+    FeedFetch::Request request;
+    request.url = m_options.feed;
+    request.userAgent = u"Quillmint/"_s + m_options.runningVersion;
+    request.maxBytes = m_options.maxFeedBytes;
+    // A feed may move to https anywhere, or elsewhere on its own server; never to plain http on
+    // another host, where anyone on the way could offer a "release".
+    request.allowRedirect = [origin = m_options.feed](const QUrl &target) {
+        return target.scheme() == u"https"_s || sameOrigin(target, origin);
+    };
+    m_fetch->start(request, [this](const FeedFetch::Reply &reply) { fetched(reply); });
 }
 
-void Updater::replyFinished()
+void Updater::fetched(const FeedFetch::Reply &reply)
 {
-    QNetworkReply *reply = m_reply;
-    if (!reply || sender() != reply)
-        return;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status >= 400) {
+    using Outcome = FeedFetch::Outcome;
+    switch (reply.outcome) {
+    case Outcome::refusedRedirect:
         finishRequest(
-            {{}, QCoreApplication::translate("Updater", "Güncelleme bilgisi alınamadı (HTTP %1).").arg(status)});
+            {{}, text(QT_TRANSLATE_NOOP("Updater", "Güncelleme sunucusu güvenli olmayan bir adrese yönlendirdi."))});
         return;
-    }
-    if (reply->error() == QNetworkReply::SslHandshakeFailedError) {
+    case Outcome::tooLarge:
+        finishRequest({{}, text(QT_TRANSLATE_NOOP("Updater", "Güncelleme bilgisi okunamadı."))});
+        return;
+    case Outcome::httpError:
+        finishRequest(
+            {{}, QCoreApplication::translate("Updater", "Güncelleme bilgisi alınamadı (HTTP %1).").arg(reply.status)});
+        return;
+    case Outcome::certificate:
         finishRequest({{}, text(QT_TRANSLATE_NOOP("Updater", "Güncelleme sunucusunun sertifikası doğrulanamadı."))});
         return;
-    }
-    if (reply->error() != QNetworkReply::NoError) {
+    case Outcome::unreachable:
         finishRequest({{}, text(QT_TRANSLATE_NOOP("Updater", "Güncelleme sunucusuna ulaşılamadı."))});
         return;
+    case Outcome::body:
+        break;
     }
-    const QByteArray body = reply->read(m_options.maxFeedBytes + 1);
-    const std::optional<QList<Appcast::Item>> items = Appcast::parse(body);
-    if (body.size() > m_options.maxFeedBytes || !items) {
+    const std::optional<QList<Appcast::Item>> items = Appcast::parse(reply.body);
+    if (!items) {
         finishRequest({{}, text(QT_TRANSLATE_NOOP("Updater", "Güncelleme bilgisi okunamadı."))});
         return;
     }
@@ -202,14 +198,11 @@ void Updater::replyFinished()
 
 void Updater::finishRequest(const Result &result)
 {
-    QNetworkReply *reply = m_reply;
-    if (!reply)
+    if (!m_requesting)
         return;
-    m_reply = nullptr;
-    // Disconnected first: aborting emits finished() at once.
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
+    m_requesting = false;
+    if (m_fetch)
+        m_fetch->abort();
     m_timeout.stop();
 
     m_settings->setValue(QLatin1StringView(lastCheckKey), now().toUTC());
@@ -246,7 +239,7 @@ void Updater::scheduleAutomatic()
 
 void Updater::automaticCheckDue()
 {
-    if (!m_hasUpdater || !m_automatic || m_reply)
+    if (!m_hasUpdater || !m_automatic || m_requesting)
         return;
     if (m_offer) {
         // The offer still waits in the settings; look again a day later.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "update/feedfetch.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QTimer>
@@ -10,8 +12,6 @@
 #include <memory>
 #include <optional>
 
-class QNetworkAccessManager;
-class QNetworkReply;
 class QSettings;
 
 /// Checks an appcast feed for a newer release and publishes what it is doing as one `Phase` for
@@ -78,7 +78,7 @@ public:
     bool hasUpdater() const { return m_hasUpdater; }
     Phase phase() const { return m_phase; }
     /// An updater exists and no check is running.
-    bool canCheck() const { return m_hasUpdater && !m_reply; }
+    bool canCheck() const { return m_hasUpdater && !m_requesting; }
     bool automatic() const { return m_automatic; }
     void setAutomatic(bool on);
     /// The feed's address (empty without an updater).
@@ -106,15 +106,16 @@ private:
     void setPhase(const Phase &phase);
     void startRequest(bool userInitiated);
     void finishRequest(const Result &result);
-    void replyFinished();
+    void fetched(const FeedFetch::Reply &reply);
     void scheduleAutomatic();
     void automaticCheckDue();
     QDateTime now() const;
 
     Options m_options;
     std::unique_ptr<QSettings> m_settings;
-    QNetworkAccessManager *m_network = nullptr;
-    QNetworkReply *m_reply = nullptr;
+    /// Made for the first check, so that a start never loads the network libraries.
+    std::unique_ptr<FeedFetch> m_fetch;
+    bool m_requesting = false;
     bool m_userInitiated = false;
     bool m_hasUpdater = false;
     bool m_automatic = false;

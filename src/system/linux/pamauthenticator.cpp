@@ -1,19 +1,17 @@
 #include "system/linux/pamauthenticator.h"
 
+#include "core/sidemodule.h"
 #include "core/wipe.h"
-
-#include <openssl/crypto.h>
+#include "system/linux/pamcheck.h"
 
 #include <QFile>
 #include <QFutureWatcher>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <cstdlib>
-#include <cstring>
+#include <cstddef>
 #include <memory>
 #include <pwd.h>
-#include <security/pam_appl.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -22,36 +20,6 @@ namespace {
 
 const QString ownService = u"quillmint"_s;
 const QString fallbackService = u"login"_s;
-
-// Answers every password question with the one password; other messages need no answer.
-int converse(int count, const struct pam_message **messages, struct pam_response **responses, void *data)
-{
-    if (count <= 0 || count > PAM_MAX_NUM_MSG)
-        return PAM_CONV_ERR;
-    const auto *password = static_cast<const QByteArray *>(data);
-    auto *replies = static_cast<pam_response *>(std::calloc(size_t(count), sizeof(pam_response)));
-    if (!replies)
-        return PAM_BUF_ERR;
-    for (int i = 0; i < count; ++i) {
-        const int style = messages[i]->msg_style;
-        if (style != PAM_PROMPT_ECHO_OFF && style != PAM_PROMPT_ECHO_ON)
-            continue;
-        // PAM frees (and wipes) what it is given, so it gets its own copy.
-        replies[i].resp = strndup(password->constData(), size_t(password->size()));
-        if (!replies[i].resp) {
-            for (int j = 0; j < i; ++j) {
-                if (replies[j].resp) {
-                    OPENSSL_cleanse(replies[j].resp, std::strlen(replies[j].resp));
-                    std::free(replies[j].resp);
-                }
-            }
-            std::free(replies);
-            return PAM_BUF_ERR;
-        }
-    }
-    *responses = replies;
-    return PAM_SUCCESS;
-}
 
 QByteArray currentUserName()
 {
@@ -77,25 +45,16 @@ struct Secret {
     QByteArray bytes;
 };
 
-bool runCheck(const QString &configDir, const QString &service, QByteArray &secret)
+bool runCheck(const QString &configDir, const QString &service, const QByteArray &secret)
 {
+    using Check = bool(const char *, const char *, const char *, const char *, std::size_t);
+    static Check *const check = SideModule::resolve(&quillmint_pam_check, "libquillmint-pam.so", "quillmint_pam_check");
     const QByteArray user = currentUserName();
-    bool ok = false;
-    if (!user.isEmpty()) {
-        pam_conv conversation {converse, &secret};
-        pam_handle_t *handle = nullptr;
-        const QByteArray dir = QFile::encodeName(configDir);
-        int status = pam_start_confdir(service.toUtf8().constData(), user.constData(), &conversation,
-            configDir.isEmpty() ? nullptr : dir.constData(), &handle);
-        if (status == PAM_SUCCESS) {
-            status = pam_authenticate(handle, PAM_SILENT);
-            if (status == PAM_SUCCESS)
-                status = pam_acct_mgmt(handle, PAM_SILENT);
-            ok = status == PAM_SUCCESS;
-            pam_end(handle, status);
-        }
-    }
-    return ok;
+    if (!check || user.isEmpty())
+        return false;
+    const QByteArray dir = QFile::encodeName(configDir);
+    return check(service.toUtf8().constData(), user.constData(), configDir.isEmpty() ? nullptr : dir.constData(),
+        secret.constData(), std::size_t(secret.size()));
 }
 
 } // namespace
