@@ -92,8 +92,8 @@ QPixmap BrandMark::pixmap(int size, qreal devicePixelRatio)
 
 namespace {
 
-/// Draws the mark at whatever size is asked for, when it is asked for: the window icon's eight sizes
-/// would otherwise stay in memory for the life of the process.
+/// Draws the mark at whatever size is asked for, when it is asked for: the window icon's sizes would
+/// otherwise stay in memory for the life of the process.
 class BrandMarkEngine : public QIconEngine {
 public:
     QIconEngine *clone() const override { return new BrandMarkEngine; }
@@ -121,8 +121,10 @@ public:
 
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
     {
+        // What X window managers pick from for title bars and switchers; each is drawn and sent to the
+        // server when a window is made, so the launchers' large sizes come from the installed SVG.
         QList<QSize> sizes;
-        for (const int side : {16, 22, 24, 32, 48, 64, 128, 256})
+        for (const int side : {16, 32, 48, 64, 128})
             sizes.append(QSize(side, side));
         return sizes;
     }
