@@ -10,6 +10,7 @@
 #include <gio/gio.h>
 #include <malloc.h>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -62,6 +63,16 @@ bool handOver(const std::string &address)
     return reply != nullptr;
 }
 
+/// Fontconfig reads some fifty files before the first text can be measured. Started here, on a second
+/// core, it is done by the time the first window needs it instead of holding that window up.
+void configureFonts()
+{
+    if (void *fontconfig = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_GLOBAL)) {
+        if (auto init = reinterpret_cast<int (*)()>(dlsym(fontconfig, "FcInit")))
+            init();
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -69,7 +80,10 @@ int main(int argc, char *argv[])
     if (!StartArgs::isCommand(argc, argv) && handOver(StartArgs::address(argc, argv)))
         return 0;
 
+    // The application's few threads allocate little; an arena each would only leave memory idle.
     mallopt(M_ARENA_MAX, 1);
+    if (!StartArgs::isCommand(argc, argv))
+        std::thread(configureFonts).detach();
     const std::string path = modulePath();
     void *module = path.empty() ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
     if (!module) {
