@@ -18,7 +18,6 @@ endif()
 
 # A side module: a part with large libraries of its own, which the application module loads from its
 # own folder the first time it is needed. Only the part's entry (visibility "default") is exported.
-set_property(GLOBAL PROPERTY QUILLMINT_SIDE_MODULES "")
 function(quillmint_side_module name objects)
     add_library(${name} MODULE)
     target_link_libraries(${name} PRIVATE ${objects})

@@ -77,12 +77,13 @@ void configureFonts()
 
 int main(int argc, char *argv[])
 {
-    if (!StartArgs::isCommand(argc, argv) && handOver(StartArgs::address(argc, argv)))
+    const bool command = StartArgs::isCommand(argc, argv);
+    if (!command && handOver(StartArgs::address(argc, argv)))
         return 0;
 
     // The application's few threads allocate little; an arena each would only leave memory idle.
     mallopt(M_ARENA_MAX, 1);
-    if (!StartArgs::isCommand(argc, argv))
+    if (!command)
         std::thread(configureFonts).detach();
     const std::string path = modulePath();
     void *module = path.empty() ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);

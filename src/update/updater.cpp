@@ -101,10 +101,7 @@ void Updater::later()
 
 void Updater::cancelDownload()
 {
-    if (m_requesting) {
-        m_requesting = false;
-        m_fetch->abort();
-        m_timeout.stop();
+    if (stopRequest()) {
         Q_EMIT canCheckChanged();
         scheduleAutomatic();
     }
@@ -147,8 +144,7 @@ void Updater::startRequest(bool userInitiated)
     if (!m_fetch) {
         // A broken installation: said once the event loop runs, like any other failed check.
         QTimer::singleShot(0, this, [this] {
-            if (m_requesting)
-                finishRequest({{}, text(QT_TRANSLATE_NOOP("Updater", "Güncelleme sunucusuna ulaşılamadı."))});
+            finishRequest({{}, text(QT_TRANSLATE_NOOP("Updater", "Güncelleme sunucusuna ulaşılamadı."))});
         });
         return;
     }
@@ -196,14 +192,22 @@ void Updater::fetched(const FeedFetch::Reply &reply)
     finishRequest({Appcast::newest(*items, m_options.runningVersion), {}});
 }
 
-void Updater::finishRequest(const Result &result)
+bool Updater::stopRequest()
 {
     if (!m_requesting)
-        return;
+        return false;
     m_requesting = false;
+    // No fetch when its module could not be loaded; the failure is then only a queued message.
     if (m_fetch)
         m_fetch->abort();
     m_timeout.stop();
+    return true;
+}
+
+void Updater::finishRequest(const Result &result)
+{
+    if (!stopRequest())
+        return;
 
     m_settings->setValue(QLatin1StringView(lastCheckKey), now().toUTC());
     m_settings->sync();

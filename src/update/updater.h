@@ -105,6 +105,8 @@ private:
 
     void setPhase(const Phase &phase);
     void startRequest(bool userInitiated);
+    /// Ends the running request, if any, without a word: true when there was one.
+    bool stopRequest();
     void finishRequest(const Result &result);
     void fetched(const FeedFetch::Reply &reply);
     void scheduleAutomatic();

@@ -41,8 +41,6 @@ public:
                     finish({Outcome::tooLarge, 0, {}});
             });
         QObject::connect(reply, &QNetworkReply::finished, &m_receiver, [this, reply, maxBytes] {
-            if (reply != m_reply)
-                return;
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             if (status >= 400)
                 finish({Outcome::httpError, status, {}});
