@@ -48,7 +48,10 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -108,6 +111,7 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
         m_keyring = makeSystemSecretStore();
         storeOptions.secretStore = m_keyring.get();
         storeOptions.keyringInBackground = true;
+        storeOptions.keyringReadWaits = true;
         m_screenCapture = makeScreenCapture();
         storeOptions.scanScreens = [this](Store &store, std::function<void(QRScanner::Result)> done) {
             QRScan::scanScreens(*m_screenCapture, &store, std::move(done));
@@ -162,8 +166,12 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
         buildTray();
     QApplication::setQuitOnLastWindowClosed(false);
 
-    if (options.demo || !m_tray || !options.startHidden)
+    if (options.demo || !m_tray || !options.startHidden) {
+        m_readKeysWhenShown = true;
         QTimer::singleShot(0, this, [this] { showMainWindow(std::nullopt); });
+    } else {
+        m_store->startKeyringRead();
+    }
     if (options.demo)
         Snapshot::runIfRequested(*m_window, *m_store);
 }
@@ -249,6 +257,13 @@ void QuillmintApp::showMainWindow(std::optional<MainSheet> sheet)
         m_panel->close();
     m_notice->hide();
     raise(m_window);
+    if (std::exchange(m_readKeysWhenShown, false)) {
+        // The keys are read once the window is on screen: the read (a key exchange at both ends of
+        // the bus) would otherwise hold the first frame up by about as long as it takes itself. The
+        // rows show placeholders until then; a window that is never exposed still gets its keys.
+        m_window->windowHandle()->installEventFilter(this);
+        QTimer::singleShot(1000, m_store.get(), &Store::startKeyringRead);
+    }
     // After the window, so the sheet it presents ends up on top of it.
     if (sheet)
         m_store->setSheet(sheet);
@@ -313,6 +328,12 @@ void QuillmintApp::checkForUpdates()
 
 bool QuillmintApp::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Expose && m_window && watched == m_window->windowHandle()) {
+        watched->removeEventFilter(this);
+        // Queued, so that the window paints first.
+        QTimer::singleShot(0, m_store.get(), &Store::startKeyringRead);
+        return false;
+    }
     if (event->type() == QEvent::Close) {
         // Decide once the window has left the screen, so it no longer counts as open.
         QTimer::singleShot(0, this, [this] {

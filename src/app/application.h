@@ -85,6 +85,8 @@ private:
     TrayPanel *m_panel = nullptr;
     QPointer<QWidget> m_settings;
     QPointer<QWidget> m_about;
+    // The start-up read of the keys waits for the main window's first frame.
+    bool m_readKeysWhenShown = false;
     /// What the global shortcut does.
     std::function<void()> m_toggleQuickPanel;
 };

@@ -264,6 +264,7 @@ Store::Store(Options options, QObject *parent)
                 // Writes queue behind the read; until it is back the items count as not read.
                 m_secretsRead = m_codesRead = SecretStore::Status::failed;
                 m_loading = true;
+                m_queueHeld = m_options.keyringReadWaits;
             }
             enqueue(
                 [this, keyring] {
@@ -295,6 +296,8 @@ Store::~Store()
     // each is bounded by the keyring's own deadlines. Nobody is told any more.
     const QSignalBlocker silence(this);
     disconnect(&m_watcher, nullptr, this, nullptr);
+    m_queueHeld = false;
+    startNext();
     while (m_running) {
         m_watcher.waitForFinished();
         finishJob();
@@ -319,9 +322,17 @@ void Store::enqueue(Prepare prepare, bool write)
     startNext();
 }
 
+void Store::startKeyringRead()
+{
+    if (!m_queueHeld)
+        return;
+    m_queueHeld = false;
+    startNext();
+}
+
 void Store::startNext()
 {
-    if (m_running || m_jobs.empty())
+    if (m_running || m_queueHeld || m_jobs.empty())
         return;
     // Prepared only now, so that the operation starts from what the ones before it left.
     m_step = m_jobs.front().prepare();

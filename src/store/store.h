@@ -73,6 +73,10 @@ public:
         /// windows: the keys arrive with `keyringLoaded`, and the result of each write is applied
         /// when the write ends (see `busy`). The command line reads and writes in place.
         bool keyringInBackground = false;
+        /// With `keyringInBackground`: the start-up read of the keys waits for `startKeyringRead()`,
+        /// so that it does not compete with the first window for the processor. Operations asked
+        /// for meanwhile queue behind it.
+        bool keyringReadWaits = false;
 
         // Scanning for QR codes on the screens; without `scanScreens` there is none.
         /// One capture of every screen searched for QR codes; the result arrives later on the UI thread.
@@ -105,6 +109,8 @@ public:
     bool keyringReachable() const;
     /// How the last read of the keys item ended (`unavailable` without a keyring or in demo mode).
     SecretStore::Status secretsReadStatus() const { return m_secretsRead; }
+    /// Lets the start-up read held back by `keyringReadWaits` begin; does nothing after the first call.
+    void startKeyringRead();
     /// The keyring is being read in the background; codes show placeholders until it is done.
     bool keyringLoading() const { return m_loading; }
     /// A keyring write is queued or running in the background. Its result (accounts added, codes
@@ -298,6 +304,8 @@ private:
     std::deque<Job> m_jobs;
     Step m_step;
     bool m_running = false;
+    // The start-up read and everything behind it wait for `startKeyringRead`.
+    bool m_queueHeld = false;
     bool m_loading = false;
     int m_writes = 0;
     // Adds not yet applied: an account removed meanwhile is withdrawn from them.

@@ -39,9 +39,12 @@ public:
     std::optional<Status> readFault;
     /// Writes that reached the keyring, by item name.
     QHash<QString, int> writes;
+    /// Reads asked for, whether or not they reached the keyring.
+    std::atomic<int> reads = 0;
 
     Item read(const QString &account) override
     {
+        ++reads;
         if (readFault)
             return {*readFault, {}};
         return m_real.read(account);

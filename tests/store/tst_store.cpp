@@ -174,6 +174,8 @@ private Q_SLOTS:
     void copyHandsTheCodeToTheClipboardSeam();
     void copyWhileLockedWaitsForTheOwner();
     void backgroundReadDeliversKeysAndLosesNone();
+    void heldReadWaitsForItsStart_data();
+    void heldReadWaitsForItsStart();
     void backgroundWritesApplyWhenTheyEnd();
     void backgroundKeyringFailureKeepsThePending();
     void slowWriteLeavesTheEventLoopRunning();
@@ -1123,6 +1125,45 @@ void TestStore::backgroundReadDeliversKeysAndLosesNone()
             QCOMPARE(reopened->backupCodes().value(second.account.id), codes);
         }
     }
+}
+
+void TestStore::heldReadWaitsForItsStart_data()
+{
+    QTest::addColumn<bool>("started");
+    QTest::newRow("started") << true;
+    QTest::newRow("closed before the start") << false;
+}
+
+void TestStore::heldReadWaitsForItsStart()
+{
+    QFETCH(bool, started);
+    const ParsedAccount first = parsed(u"First"_s, u"a"_s, randomKey());
+    QCOMPARE(open()->add({first}), 1);
+    const ParsedAccount second = parsed(u"Second"_s, u"b"_s, randomKey());
+    {
+        Store::Options options;
+        options.keyringInBackground = true;
+        options.keyringReadWaits = true;
+        const auto store = open(std::move(options));
+        const int readsBefore = m_keyring->reads;
+        // Queued behind the held read, so it waits too.
+        QCOMPARE(store->add({second}), 1);
+        QTest::qWait(100);
+        QCOMPARE(m_keyring->reads, readsBefore);
+        QVERIFY(store->keyringLoading());
+        QVERIFY(store->busy());
+        if (started) {
+            store->startKeyringRead();
+            QVERIFY(settled(*store));
+            QCOMPARE(store->secrets().value(first.account.id), first.secret);
+            QCOMPARE(store->secrets().value(second.account.id), second.secret);
+            store->startKeyringRead();
+        }
+    }
+    // Closing the store runs what was queued, so the add is not lost either way.
+    const auto reopened = open();
+    QCOMPARE(reopened->secrets().size(), 2);
+    QCOMPARE(reopened->secrets().value(second.account.id), second.secret);
 }
 
 void TestStore::backgroundWritesApplyWhenTheyEnd()
