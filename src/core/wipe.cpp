@@ -1,17 +1,18 @@
 #include "core/wipe.h"
 
-#include <openssl/crypto.h>
+#include <cstring>
 
+// explicit_bzero is never optimised away, unlike a plain memset of memory about to be freed.
 void wipeSecret(QByteArray &bytes)
 {
     if (!bytes.isEmpty() && bytes.isDetached())
-        OPENSSL_cleanse(bytes.data(), size_t(bytes.size()));
+        explicit_bzero(bytes.data(), size_t(bytes.size()));
     bytes.clear();
 }
 
 void wipeSecret(QString &text)
 {
     if (!text.isEmpty() && text.isDetached())
-        OPENSSL_cleanse(text.data(), size_t(text.size()) * sizeof(QChar));
+        explicit_bzero(text.data(), size_t(text.size()) * sizeof(QChar));
     text.clear();
 }

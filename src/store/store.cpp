@@ -1,5 +1,6 @@
 #include "store/store.h"
 
+#include "core/crypto.h"
 #include "core/json.h"
 #include "core/text.h"
 #include "core/totp.h"
@@ -269,7 +270,12 @@ Store::Store(Options options, QObject *parent)
             enqueue(
                 [this, keyring] {
                     auto read = std::make_shared<KeyringRead>();
-                    return Step {[keyring, read] { *read = readKeyring(*keyring); },
+                    return Step {[keyring, read] {
+                                     // The codes need OpenSSL as soon as the keys are back; loaded
+                                     // here, it costs the UI thread nothing.
+                                     Crypto::functions();
+                                     *read = readKeyring(*keyring);
+                                 },
                         [this, read] {
                             m_loading = false;
                             takeKeyringRead(std::move(*read));
