@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 #include <gio/gio.h>
 #include <malloc.h>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -43,6 +44,29 @@ bool sessionBusKnown()
     return runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0;
 }
 
+/// GIO, loaded only for a hand-over: a plain start would pay for it before its window, and the
+/// application itself reaches the bus through Qt.
+struct Gio {
+    decltype(&g_bus_get_sync) busGet = nullptr;
+    decltype(&g_dbus_connection_call_sync) call = nullptr;
+    decltype(&g_object_unref) unref = nullptr;
+};
+
+std::optional<Gio> loadGio()
+{
+    void *gio = dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!gio)
+        return std::nullopt;
+    Gio functions;
+    functions.busGet = reinterpret_cast<decltype(&g_bus_get_sync)>(dlsym(gio, "g_bus_get_sync"));
+    functions.call
+        = reinterpret_cast<decltype(&g_dbus_connection_call_sync)>(dlsym(gio, "g_dbus_connection_call_sync"));
+    functions.unref = reinterpret_cast<decltype(&g_object_unref)>(dlsym(gio, "g_object_unref"));
+    if (!functions.busGet || !functions.call || !functions.unref)
+        return std::nullopt;
+    return functions;
+}
+
 /// True when a running application took the address. Anything else (no bus, no owner, an owner that
 /// fails the call, an address that is not UTF-8) leaves it to the full start, which decides as before.
 bool handOver(const std::string &address)
@@ -51,15 +75,18 @@ bool handOver(const std::string &address)
         return false;
     if (!g_utf8_validate(address.data(), gssize(address.size()), nullptr))
         return false;
-    GDBusConnection *bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    const std::optional<Gio> gio = loadGio();
+    if (!gio)
+        return false;
+    GDBusConnection *bus = gio->busGet(G_BUS_TYPE_SESSION, nullptr, nullptr);
     if (!bus)
         return false;
-    GVariant *reply = g_dbus_connection_call_sync(bus, "com.ferrowick.quillmint", "/com/ferrowick/quillmint",
+    GVariant *reply = gio->call(bus, "com.ferrowick.quillmint", "/com/ferrowick/quillmint",
         "com.ferrowick.quillmint.Instance", "OpenUrl", g_variant_new("(s)", address.c_str()), nullptr,
         G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, nullptr);
     if (reply)
         g_variant_unref(reply);
-    g_object_unref(bus);
+    gio->unref(bus);
     return reply != nullptr;
 }
 

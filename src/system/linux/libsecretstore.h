@@ -38,3 +38,7 @@ private:
     std::chrono::milliseconds m_timeout;
     std::chrono::milliseconds m_unlockTimeout;
 };
+
+/// A store for the default service. Weak, so that a program linking the backend in uses it; the
+/// application loads it from libquillmint-keyring.so the first time it needs the keyring.
+extern "C" __attribute__((weak, visibility("default"))) SecretStore *quillmint_make_secret_store();

@@ -437,3 +437,8 @@ SecretStore::Status LibSecretStore::add(
     error.reset(raw);
     return stored ? Status::ok : statusOf(error.get());
 }
+
+extern "C" SecretStore *quillmint_make_secret_store()
+{
+    return new LibSecretStore;
+}
