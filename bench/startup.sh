@@ -18,6 +18,30 @@ hyperfine --warmup 3 --runs 20 --export-markdown /dev/stdout \
     -n "floor: keyring, one code" "$driver $build/bench/bench_floor" \
     -n "quillmint, 200 accounts" "$driver $build/quillmint"
 
+# Hyperfine runs each program's rounds one after the other, so on a machine whose speed drifts (a
+# shared virtual machine) the ratio drifts with it. Taken in turn, round after round, all three meet
+# the same conditions: the medians of these rounds are the figures to hold against the goal.
+interleaved() {
+    local -a names=("empty window" "floor" "quillmint")
+    local -a programs=("$build/bench/bench_emptywindow" "$build/bench/bench_floor" "$build/quillmint")
+    local -a times=("" "" "")
+    for _ in $(seq 40); do
+        for i in 0 1 2; do
+            local start=$(date +%s%N)
+            "$driver" "${programs[$i]}" 2>/dev/null
+            times[$i]+="$((($(date +%s%N) - start) / 1000)) "
+        done
+    done
+    local base=""
+    for i in 0 1 2; do
+        local median=$(echo ${times[$i]} | tr ' ' '\n' | sort -n | awk '{t[NR] = $1} END {print t[int((NR + 1) / 2)]}')
+        base=${base:-$median}
+        printf '%s: median %.1f ms (%.2f×)\n' "${names[$i]}" "$(echo "$median / 1000" | bc -l)" "$(echo "$median / $base" | bc -l)"
+    done
+}
+echo "interleaved, 40 rounds each:"
+interleaved
+
 peak() {
     local total=0
     for _ in 1 2 3 4 5; do
