@@ -1,12 +1,40 @@
 #include "system/pastewatcher.h"
 
+#include "core/sidemodule.h"
 #include "system/linux/xi2keywatch.h"
 
 #include <algorithm>
 
+namespace {
+
+/// Loads the XInput2 backend the first time a paste is watched for, so that a start does not load
+/// libXi for it. Without its module no paste can be seen.
+class DeferredPasteKeyWatch final : public PasteKeyWatch {
+public:
+    bool start(std::function<void()> onPaste) override
+    {
+        if (!m_backend) {
+            if (const auto make = SideModule::resolve(
+                    quillmint_make_paste_key_watch, "libquillmint-xinput.so", "quillmint_make_paste_key_watch"))
+                m_backend.reset(make());
+        }
+        return m_backend && m_backend->start(std::move(onPaste));
+    }
+    void stop() override
+    {
+        if (m_backend)
+            m_backend->stop();
+    }
+
+private:
+    std::unique_ptr<PasteKeyWatch> m_backend;
+};
+
+} // namespace
+
 std::unique_ptr<PasteKeyWatch> makeSystemPasteKeyWatch()
 {
-    return std::make_unique<Xi2KeyWatch>();
+    return std::make_unique<DeferredPasteKeyWatch>();
 }
 
 PasteWatcher::PasteWatcher(ClipboardWriter &writer, PasteKeyWatch &keys, std::chrono::milliseconds second)

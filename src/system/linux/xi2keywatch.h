@@ -44,3 +44,7 @@ private:
     std::set<int> m_controlDown;
     bool m_watching = false;
 };
+
+/// A watch on $DISPLAY. Weak, so that a program linking the backend in uses it; the application
+/// loads it from libquillmint-xinput.so the first time it watches for a paste.
+extern "C" __attribute__((weak, visibility("default"))) PasteKeyWatch *quillmint_make_paste_key_watch();

@@ -37,3 +37,7 @@ private:
     mutable Display *m_display = nullptr;
     mutable bool m_hasXTest = false;
 };
+
+/// A typer for $DISPLAY. Weak, so that a program linking the backend in uses it; the application
+/// loads it from libquillmint-xinput.so the first time it types.
+extern "C" __attribute__((weak, visibility("default"))) Typer *quillmint_make_typer();

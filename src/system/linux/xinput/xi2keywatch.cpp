@@ -157,3 +157,8 @@ bool Xi2KeyWatch::isV(int code) const
     XkbFreeKeyboard(desc, 0, True);
     return found;
 }
+
+extern "C" PasteKeyWatch *quillmint_make_paste_key_watch()
+{
+    return new Xi2KeyWatch;
+}

@@ -309,3 +309,8 @@ void XTestTyper::type(const QString &text)
         XkbLockModifiers(m_display, XkbUseCoreKbd, state.locked_mods, state.locked_mods);
     XSync(m_display, False);
 }
+
+extern "C" Typer *quillmint_make_typer()
+{
+    return new XTestTyper;
+}
