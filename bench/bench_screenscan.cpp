@@ -100,6 +100,8 @@ void scan(benchmark::State &state, bool withCode)
     for (auto _ : state) {
         QRScanner::Result result;
         capture.capture([&](std::optional<QList<CapturedScreen>> screens) {
+            if (!screens)
+                return;
             QList<QList<QRect>> own(screens->size());
             result = QRScan::detect(*screens, own);
         });
