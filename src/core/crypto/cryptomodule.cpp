@@ -34,7 +34,7 @@ struct MacCtxFree {
 using MacCtx = std::unique_ptr<EVP_MAC_CTX, MacCtxFree>;
 
 // Fetching walks the provider tables; once per process is enough.
-EVP_MAC *hmac()
+EVP_MAC *hmacMethod()
 {
     static EVP_MAC *const mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
     return mac;
@@ -42,7 +42,7 @@ EVP_MAC *hmac()
 
 MacCtx makeContext(const char *digest)
 {
-    EVP_MAC *mac = hmac();
+    EVP_MAC *mac = hmacMethod();
     if (!mac)
         return nullptr;
     MacCtx ctx(EVP_MAC_CTX_new(mac));
