@@ -16,15 +16,21 @@ if(QUILLMINT_SANITIZE)
     target_link_options(quillmint_settings INTERFACE -fsanitize=address,undefined)
 endif()
 
-# A side module: a part with large libraries of its own, which the application module loads from its
-# own folder the first time it is needed. Only the part's entry (visibility "default") is exported.
-function(quillmint_side_module name objects)
-    add_library(${name} MODULE)
-    target_link_libraries(${name} PRIVATE ${objects})
-    set_target_properties(${objects} PROPERTIES POSITION_INDEPENDENT_CODE ON CXX_VISIBILITY_PRESET hidden
+# A side module: a part with libraries of its own, which the application module loads from its own
+# folder the first time it is needed. Only the part's entry (visibility "default") is exported.
+# `part` names the objects of SOURCES, which tests and benchmarks link in instead (through
+# quillmint_linked_parts); LIBRARIES are what those sources call.
+function(quillmint_side_module name part)
+    cmake_parse_arguments(PARSE_ARGV 2 ARG "" "" "SOURCES;LIBRARIES")
+    add_library(${part} OBJECT ${ARG_SOURCES})
+    target_include_directories(${part} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${part} PUBLIC quillmint_settings ${ARG_LIBRARIES})
+    set_target_properties(${part} PROPERTIES POSITION_INDEPENDENT_CODE ON CXX_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON AUTOMOC OFF)
+    add_library(${name} MODULE)
+    target_link_libraries(${name} PRIVATE ${part})
     set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR} AUTOMOC OFF)
     target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
     set_property(GLOBAL APPEND PROPERTY QUILLMINT_SIDE_MODULES ${name})
-    set_property(GLOBAL APPEND PROPERTY QUILLMINT_LINKED_PARTS ${objects})
+    set_property(GLOBAL APPEND PROPERTY QUILLMINT_LINKED_PARTS ${part})
 endfunction()

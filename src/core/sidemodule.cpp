@@ -9,11 +9,8 @@ void *SideModule::entry(const char *name, const char *entry)
 {
     // The folder of the file holding this code: the application module's, wherever it is installed.
     Dl_info self {};
-    if (!dladdr(reinterpret_cast<void *>(&SideModule::entry), &self) || !self.dli_fname) {
-        qWarning("quillmint: cannot tell where %s should be", name);
-        return nullptr;
-    }
-    std::string path(self.dli_fname);
+    const bool found = dladdr(reinterpret_cast<void *>(&SideModule::entry), &self) && self.dli_fname;
+    std::string path(found ? self.dli_fname : "");
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) {
         qWarning("quillmint: cannot tell where %s should be", name);

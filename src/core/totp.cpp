@@ -6,9 +6,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <memory>
-#include <vector>
 
 namespace TOTP {
 

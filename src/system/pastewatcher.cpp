@@ -13,21 +13,18 @@ class DeferredPasteKeyWatch final : public PasteKeyWatch {
 public:
     bool start(std::function<void()> onPaste) override
     {
-        if (!m_backend) {
-            if (const auto make = SideModule::resolve(
-                    quillmint_make_paste_key_watch, "libquillmint-xinput.so", "quillmint_make_paste_key_watch"))
-                m_backend.reset(make());
-        }
-        return m_backend && m_backend->start(std::move(onPaste));
+        PasteKeyWatch *real = m_backend.get();
+        return real && real->start(std::move(onPaste));
     }
     void stop() override
     {
-        if (m_backend)
-            m_backend->stop();
+        if (PasteKeyWatch *real = m_backend.ifMade())
+            real->stop();
     }
 
 private:
-    std::unique_ptr<PasteKeyWatch> m_backend;
+    SideModule::Lazy<PasteKeyWatch> m_backend {
+        quillmint_make_paste_key_watch, "libquillmint-xinput.so", "quillmint_make_paste_key_watch"};
 };
 
 } // namespace

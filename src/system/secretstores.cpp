@@ -3,8 +3,6 @@
 #include "core/sidemodule.h"
 #include "system/linux/libsecretstore.h"
 
-#include <mutex>
-
 namespace {
 
 /// Loads the keyring backend the first time the keyring is used, on whichever thread that is (the
@@ -14,34 +12,24 @@ class DeferredSecretStore final : public SecretStore {
 public:
     Item read(const QString &account) override
     {
-        SecretStore *real = backend();
+        SecretStore *real = m_backend.get();
         return real ? real->read(account) : Item {Status::unavailable, {}};
     }
     Status update(const QString &account, const QByteArray &data) override
     {
-        SecretStore *real = backend();
+        SecretStore *real = m_backend.get();
         return real ? real->update(account, data) : Status::unavailable;
     }
     Status add(
         const QString &account, const QByteArray &data, const QString &label, const QString &description) override
     {
-        SecretStore *real = backend();
+        SecretStore *real = m_backend.get();
         return real ? real->add(account, data, label, description) : Status::unavailable;
     }
 
 private:
-    SecretStore *backend()
-    {
-        std::call_once(m_loaded, [this] {
-            if (const auto make = SideModule::resolve(
-                    quillmint_make_secret_store, "libquillmint-keyring.so", "quillmint_make_secret_store"))
-                m_backend.reset(make());
-        });
-        return m_backend.get();
-    }
-
-    std::once_flag m_loaded;
-    std::unique_ptr<SecretStore> m_backend;
+    SideModule::Lazy<SecretStore> m_backend {
+        quillmint_make_secret_store, "libquillmint-keyring.so", "quillmint_make_secret_store"};
 };
 
 } // namespace
