@@ -186,6 +186,10 @@ void TestTotp::keyedContextsNeverMixKeys_data()
     QTest::newRow("same key, each hash in turn") << QList<QByteArray> {a, a, a, a} << QList {sha1, sha256, sha512};
     QTest::newRow("long keys hashed first")
         << QList<QByteArray> {numberedKey(1, 200), numberedKey(2, 200), numberedKey(1, 200), a} << QList {sha512, sha1};
+    // SHA-1 and SHA-256 take 64-byte blocks, SHA-512 128: a key up to a block is padded, a longer one hashed.
+    QTest::newRow("keys at the block's edges") << QList<QByteArray> {numberedKey(1, 63), numberedKey(1, 64),
+        numberedKey(1, 65), numberedKey(1, 127), numberedKey(1, 128), numberedKey(1, 129)}
+                                               << QList {sha1, sha256, sha512};
 }
 
 void TestTotp::keyedContextsNeverMixKeys()

@@ -1,4 +1,8 @@
 // The application's one user of OpenSSL, loaded as a module of its own (see core/crypto.h).
+// SHA's block functions are deprecated in OpenSSL 3 in favour of EVP; see the HMAC below for why they
+// are used all the same.
+#define OPENSSL_SUPPRESS_DEPRECATED
+
 #include "core/crypto.h"
 
 #include <openssl/core_names.h>
@@ -7,6 +11,7 @@
 #include <openssl/kdf.h>
 #include <openssl/params.h>
 #include <openssl/rand.h>
+#include <openssl/sha.h>
 
 #include <QHashFunctions>
 
@@ -28,69 +33,102 @@ void wipe(QByteArray &bytes)
     bytes.clear();
 }
 
-struct MacCtxFree {
-    void operator()(EVP_MAC_CTX *ctx) const { EVP_MAC_CTX_free(ctx); }
+// HMAC (RFC 2104) is built here over OpenSSL's SHA block functions rather than taken from EVP: the
+// first EVP fetch in a process registers the name of every algorithm OpenSSL has, which touches about
+// 2 MB of the library, and a start that shows codes would pay that for three digests.
+template <typename Context, int (*initFn)(Context *), int (*updateFn)(Context *, const void *, std::size_t),
+    int (*finalFn)(unsigned char *, Context *), std::size_t blockSize, std::size_t digestSize>
+struct Hash {
+    using State = Context;
+    static constexpr std::size_t block = blockSize;
+    static constexpr std::size_t digest = digestSize;
+    static bool init(State *state) { return initFn(state) == 1; }
+    static bool update(State *state, const void *data, std::size_t length)
+    {
+        return updateFn(state, data, length) == 1;
+    }
+    static bool final(unsigned char *out, State *state) { return finalFn(out, state) == 1; }
 };
-using MacCtx = std::unique_ptr<EVP_MAC_CTX, MacCtxFree>;
+using Sha1 = Hash<SHA_CTX, SHA1_Init, SHA1_Update, SHA1_Final, SHA_CBLOCK, SHA_DIGEST_LENGTH>;
+using Sha256 = Hash<SHA256_CTX, SHA256_Init, SHA256_Update, SHA256_Final, SHA256_CBLOCK, SHA256_DIGEST_LENGTH>;
+using Sha512 = Hash<SHA512_CTX, SHA512_Init, SHA512_Update, SHA512_Final, SHA512_CBLOCK, SHA512_DIGEST_LENGTH>;
+static_assert(SHA512_DIGEST_LENGTH <= 64);
 
-// Fetching walks the provider tables; once per process is enough.
-EVP_MAC *hmacMethod()
+// The hash states after the padded key's inner and outer blocks: all a code needs of its key.
+template <typename H> struct Keyed {
+    typename H::State inner;
+    typename H::State outer;
+};
+
+template <typename Visit> decltype(auto) withHash(OTPAlgorithm algorithm, Visit &&visit)
 {
-    static EVP_MAC *const mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
-    return mac;
+    switch (algorithm) {
+    case OTPAlgorithm::sha256:
+        return visit(Sha256 {});
+    case OTPAlgorithm::sha512:
+        return visit(Sha512 {});
+    case OTPAlgorithm::sha1:
+        break;
+    }
+    return visit(Sha1 {});
 }
 
-MacCtx makeContext(const char *digest)
+template <typename H> bool setKey(Keyed<H> &keyed, const unsigned char *key, std::size_t length)
 {
-    EVP_MAC *mac = hmacMethod();
-    if (!mac)
-        return nullptr;
-    MacCtx ctx(EVP_MAC_CTX_new(mac));
-    if (!ctx)
-        return nullptr;
-    const OSSL_PARAM params[] = {
-        OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, const_cast<char *>(digest), 0),
-        OSSL_PARAM_construct_end(),
-    };
-    if (!EVP_MAC_CTX_set_params(ctx.get(), params))
-        return nullptr;
-    return ctx;
+    unsigned char pad[H::block] = {};
+    bool ok = true;
+    if (length > H::block) {
+        typename H::State state;
+        ok = H::init(&state) && H::update(&state, key, length) && H::final(pad, &state);
+        OPENSSL_cleanse(&state, sizeof state);
+    } else if (length) {
+        std::memcpy(pad, key, length);
+    }
+    for (unsigned char &byte : pad)
+        byte ^= 0x36;
+    ok = ok && H::init(&keyed.inner) && H::update(&keyed.inner, pad, H::block);
+    for (unsigned char &byte : pad)
+        byte ^= 0x36 ^ 0x5c;
+    ok = ok && H::init(&keyed.outer) && H::update(&keyed.outer, pad, H::block);
+    OPENSSL_cleanse(pad, sizeof pad);
+    return ok;
 }
 
-// Keyed contexts per thread (they are not safe to share between threads). Re-keying costs OpenSSL
-// far more than the hash itself, so a context stays keyed with its account's secret and is only
-// reset for the next message. Lookup is by a fast hash, confirmed against a copy of the key kept
-// in OpenSSL's secure heap, so a hash collision can never produce another key's code. Open
-// addressing without deletions keeps the hit path free of allocation; when the table is full
-// everything is dropped, which is rare: a person's accounts fit many times over.
+template <typename H>
+bool sign(const Keyed<H> &keyed, const unsigned char *message, unsigned char *mac, std::size_t *macLength)
+{
+    unsigned char inner[H::digest];
+    typename H::State state = keyed.inner;
+    bool ok = H::update(&state, message, 8) && H::final(inner, &state);
+    state = keyed.outer;
+    ok = ok && H::update(&state, inner, H::digest) && H::final(mac, &state);
+    OPENSSL_cleanse(&state, sizeof state);
+    OPENSSL_cleanse(inner, sizeof inner);
+    *macLength = H::digest;
+    return ok;
+}
+
+// Keyed states per thread, so no lock is taken on the way to a code. Lookup is by a fast hash,
+// confirmed against a copy of the key, so a hash collision can never produce another key's code; key
+// and states sit in OpenSSL's secure heap (plain memory unless a program sets one up) and are cleansed
+// when dropped. Open addressing without deletions keeps the hit path free of allocation; when the
+// table is full everything is dropped, which is rare: a person's accounts fit many times over.
 class KeyCache {
 public:
     KeyCache()
-        : m_templates {makeContext("SHA1"), makeContext("SHA256"), makeContext("SHA512")}
-        , m_slots(slotCount)
+        : m_slots(slotCount)
     { }
     ~KeyCache() { clear(); }
     KeyCache(const KeyCache &) = delete;
     KeyCache &operator=(const KeyCache &) = delete;
 
-    // A context keyed with `key` and ready for its message, or null when OpenSSL fails.
-    EVP_MAC_CTX *contextFor(OTPAlgorithm algorithm, QByteArrayView key)
+    bool sign(OTPAlgorithm algorithm, QByteArrayView key, const unsigned char *message, unsigned char *mac,
+        std::size_t *macLength)
     {
-        const auto size = static_cast<std::size_t>(key.size());
-        const std::size_t hash = qHash(key, static_cast<std::size_t>(algorithm));
-        std::size_t index = hash & (slotCount - 1);
-        for (; m_slots[index].ctx; index = (index + 1) & (slotCount - 1)) {
-            const Entry &entry = m_slots[index];
-            if (entry.hash == hash && entry.algorithm == algorithm && entry.length == size
-                && (size == 0 || std::memcmp(entry.key, key.data(), size) == 0))
-                // A null key keeps the precomputed state of the entry's own key.
-                return EVP_MAC_init(entry.ctx, nullptr, 0, nullptr) ? entry.ctx : nullptr;
-        }
-        if (m_count == maxEntries) {
-            clear();
-            index = hash & (slotCount - 1);
-        }
-        return insert(m_slots[index], hash, algorithm, key);
+        const void *keyed = keyedFor(algorithm, key);
+        return keyed && withHash(algorithm, [&]<typename H>(H) {
+            return ::sign(*static_cast<const Keyed<H> *>(keyed), message, mac, macLength);
+        });
     }
 
     void clear()
@@ -103,29 +141,47 @@ public:
 private:
     struct Entry {
         std::size_t hash = 0;
-        unsigned char *key = nullptr; // secure heap; null for the empty key
+        unsigned char *key = nullptr; // null for the empty key
         std::size_t length = 0;
         OTPAlgorithm algorithm = OTPAlgorithm::sha1;
-        EVP_MAC_CTX *ctx = nullptr; // null marks a free slot
+        void *keyed = nullptr; // a Keyed<H> for the entry's algorithm; null marks a free slot
+        std::size_t keyedSize = 0;
     };
 
     // Twice the entries, so probes stay short and a free slot always ends them.
     static constexpr std::size_t maxEntries = 256;
     static constexpr std::size_t slotCount = 2 * maxEntries;
 
-    EVP_MAC_CTX *insert(Entry &entry, std::size_t hash, OTPAlgorithm algorithm, QByteArrayView key)
+    const void *keyedFor(OTPAlgorithm algorithm, QByteArrayView key)
     {
-        EVP_MAC_CTX *templ = m_templates[static_cast<std::size_t>(algorithm)].get();
-        if (!templ)
-            return nullptr;
         const auto size = static_cast<std::size_t>(key.size());
-        entry.ctx = EVP_MAC_CTX_dup(templ);
+        const std::size_t hash = qHash(key, static_cast<std::size_t>(algorithm));
+        std::size_t index = hash & (slotCount - 1);
+        for (; m_slots[index].keyed; index = (index + 1) & (slotCount - 1)) {
+            const Entry &entry = m_slots[index];
+            if (entry.hash == hash && entry.algorithm == algorithm && entry.length == size
+                && (size == 0 || std::memcmp(entry.key, key.data(), size) == 0))
+                return entry.keyed;
+        }
+        if (m_count == maxEntries) {
+            clear();
+            index = hash & (slotCount - 1);
+        }
+        return insert(m_slots[index], hash, algorithm, key);
+    }
+
+    const void *insert(Entry &entry, std::size_t hash, OTPAlgorithm algorithm, QByteArrayView key)
+    {
+        const auto size = static_cast<std::size_t>(key.size());
+        const auto *bytes = reinterpret_cast<const unsigned char *>(key.data());
+        const bool ok = withHash(algorithm, [&]<typename H>(H) {
+            entry.keyedSize = sizeof(Keyed<H>);
+            entry.keyed = OPENSSL_secure_malloc(entry.keyedSize);
+            return entry.keyed && setKey(*static_cast<Keyed<H> *>(entry.keyed), bytes, size);
+        });
         entry.key = size ? static_cast<unsigned char *>(OPENSSL_secure_malloc(size)) : nullptr;
         entry.length = size;
-        // A null key pointer would make OpenSSL reuse a previous key, so an empty key gets a real address.
-        static const unsigned char emptyKey = 0;
-        const auto *bytes = size ? reinterpret_cast<const unsigned char *>(key.data()) : &emptyKey;
-        if (!entry.ctx || (size && !entry.key) || !EVP_MAC_init(entry.ctx, bytes, size, nullptr)) {
+        if (!ok || (size && !entry.key)) {
             release(entry);
             return nullptr;
         }
@@ -134,18 +190,18 @@ private:
         entry.hash = hash;
         entry.algorithm = algorithm;
         ++m_count;
-        return entry.ctx;
+        return entry.keyed;
     }
 
     static void release(Entry &entry)
     {
-        EVP_MAC_CTX_free(entry.ctx); // cleanses the key state
+        if (entry.keyed)
+            OPENSSL_secure_clear_free(entry.keyed, entry.keyedSize);
         if (entry.key)
             OPENSSL_secure_clear_free(entry.key, entry.length);
         entry = Entry {};
     }
 
-    std::array<MacCtx, 3> m_templates;
     std::vector<Entry> m_slots;
     std::size_t m_count = 0;
 };
@@ -159,9 +215,7 @@ KeyCache &keyCache()
 bool hmac(OTPAlgorithm algorithm, QByteArrayView key, const unsigned char *message, unsigned char *mac,
     std::size_t *macLength)
 {
-    static_assert(EVP_MAX_MD_SIZE <= 64);
-    EVP_MAC_CTX *ctx = keyCache().contextFor(algorithm, key);
-    return ctx && EVP_MAC_update(ctx, message, 8) && EVP_MAC_final(ctx, mac, macLength, 64);
+    return keyCache().sign(algorithm, key, message, mac, macLength);
 }
 
 void forgetKeys()
