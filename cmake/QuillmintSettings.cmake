@@ -1,4 +1,6 @@
 # One INTERFACE target carries the language level, warnings and Qt strictness for every target.
+# Every function gets a section of its own so that the application module can place the code of its
+# start together (src/app/startpath.ld).
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
@@ -6,7 +8,7 @@ set(CMAKE_CXX_EXTENSIONS OFF)
 option(QUILLMINT_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
 add_library(quillmint_settings INTERFACE)
-target_compile_options(quillmint_settings INTERFACE -Wall -Wextra -Werror=return-type)
+target_compile_options(quillmint_settings INTERFACE -Wall -Wextra -Werror=return-type -ffunction-sections)
 target_compile_definitions(quillmint_settings INTERFACE
     QT_NO_CAST_FROM_ASCII QT_NO_CAST_FROM_BYTEARRAY QT_USE_QSTRINGBUILDER QT_NO_KEYWORDS
     QUILLMINT_VERSION="${PROJECT_VERSION}")
