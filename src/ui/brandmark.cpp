@@ -92,8 +92,9 @@ QPixmap BrandMark::pixmap(int size, qreal devicePixelRatio)
 
 namespace {
 
-/// Draws the mark at whatever size is asked for, when it is asked for: the window icon's sizes would
-/// otherwise stay in memory for the life of the process.
+/// Draws the mark at whatever size is asked for, when it is asked for, and keeps what it drew: making
+/// a window asks for every size twice (once as the platform window is created, once for the widget),
+/// and drawing them is a millisecond of every start. The sizes X is sent come to about 100 KB.
 class BrandMarkEngine : public QIconEngine {
 public:
     QIconEngine *clone() const override { return new BrandMarkEngine; }
@@ -103,14 +104,23 @@ public:
         BrandMark::paint(*painter, QRectF(rect));
     }
 
-    QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
-        return BrandMark::pixmap(std::min(size.width(), size.height()));
+        return scaledPixmap(size, mode, state, 1.0);
     }
 
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode, QIcon::State, qreal scale) override
     {
-        return BrandMark::pixmap(std::min(size.width(), size.height()), scale);
+        const int side = std::min(size.width(), size.height());
+        for (const Drawn &drawn : m_drawn) {
+            if (drawn.side == side && qFuzzyCompare(drawn.scale, scale))
+                return drawn.pixmap;
+        }
+        QPixmap pixmap = BrandMark::pixmap(side, scale);
+        // A few sizes at most, so a desktop that asks for many more does not grow the list.
+        if (m_drawn.size() < maxKept)
+            m_drawn.append({side, scale, pixmap});
+        return pixmap;
     }
 
     QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
@@ -128,6 +138,15 @@ public:
             sizes.append(QSize(side, side));
         return sizes;
     }
+
+private:
+    struct Drawn {
+        int side;
+        qreal scale;
+        QPixmap pixmap;
+    };
+    static constexpr qsizetype maxKept = 8;
+    QList<Drawn> m_drawn;
 };
 
 } // namespace
