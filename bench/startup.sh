@@ -20,26 +20,31 @@ hyperfine --warmup 3 --runs 20 --export-markdown /dev/stdout \
 
 # Hyperfine runs each program's rounds one after the other, so on a machine whose speed drifts (a
 # shared virtual machine) the ratio drifts with it. Taken in turn, round after round, all three meet
-# the same conditions: the medians of these rounds are the figures to hold against the goal.
+# the same conditions; the order rotates so that none always follows the same program. Each round's
+# own ratio to the empty window (paired) cancels the drift between rounds: its median, with the
+# quartiles for the spread, is the figure to hold against the goal.
 interleaved() {
     local -a names=("empty window" "floor" "quillmint")
     local -a programs=("$build/bench/bench_emptywindow" "$build/bench/bench_floor" "$build/quillmint")
-    local -a times=("" "" "")
-    for _ in $(seq 40); do
-        for i in 0 1 2; do
+    local rounds=40 log="$XDG_CONFIG_HOME/rounds"
+    : >"$log"
+    for round in $(seq "$rounds"); do
+        for turn in 0 1 2; do
+            local i=$(((round + turn) % 3))
             local start=$(date +%s%N)
             "$driver" "${programs[$i]}" 2>/dev/null
-            times[$i]+="$((($(date +%s%N) - start) / 1000)) "
+            echo "$round $i $((($(date +%s%N) - start) / 1000))" >>"$log"
         done
     done
-    local base=""
+    echo "interleaved, $rounds rounds:"
     for i in 0 1 2; do
-        local median=$(echo ${times[$i]} | tr ' ' '\n' | sort -n | awk '{t[NR] = $1} END {print t[int((NR + 1) / 2)]}')
-        base=${base:-$median}
-        printf '%s: median %.1f ms (%.2f×)\n' "${names[$i]}" "$(echo "$median / 1000" | bc -l)" "$(echo "$median / $base" | bc -l)"
+        local median=$(awk -v i=$i '$2 == i {print $3}' "$log" | sort -n | awk '{t[NR] = $1} END {print t[int((NR + 1) / 2)]}')
+        local ratios=$(awk -v i=$i '$2 == 0 {empty[$1] = $3} $2 == i {mine[$1] = $3}
+            END {for (r in mine) printf "%.4f\n", mine[r] / empty[r]}' "$log" | sort -n |
+            awk '{t[NR] = $1} END {printf "%.2f× (quartiles %.2f–%.2f)", t[int((NR + 1) / 2)], t[int((NR + 3) / 4)], t[int((3 * NR + 3) / 4)]}')
+        printf '  %s: median %.1f ms; paired ratio %s\n' "${names[$i]}" "$(echo "$median / 1000" | bc -l)" "$ratios"
     done
 }
-echo "interleaved, 40 rounds each:"
 interleaved
 
 peak() {
