@@ -13,11 +13,11 @@
 /// the keys), because loading OpenSSL would otherwise hold the first window up. Programs that link
 /// the part in (tests, benchmarks) use it directly.
 struct CryptoFunctions {
-    /// HMAC of an 8-byte message with `algorithm`'s digest. Keyed states are kept per thread, so a
+    /// HMAC of an 8-byte message with `algorithm`'s digest. Keyed states are kept for the process, so a
     /// key is set up once. Writes up to 64 bytes to `mac`; false when OpenSSL fails.
     bool (*hmac)(OTPAlgorithm algorithm, QByteArrayView key, const unsigned char *message, unsigned char *mac,
         std::size_t *macLength);
-    /// Drops the calling thread's keyed states.
+    /// Drops every keyed state.
     void (*forgetKeys)();
     /// Cryptographically strong random bytes; false when none could be had.
     bool (*randomBytes)(unsigned char *out, std::size_t length);

@@ -13,9 +13,8 @@ namespace TOTP {
 QString code(QByteArrayView secret, const Account &account, const QDateTime &at);
 /// The same code for a time given as seconds since 1970 (fractions allowed).
 QString code(QByteArrayView secret, OTPAlgorithm algorithm, qint64 digits, qint64 period, double unixSeconds);
-/// Drops the keyed contexts that code() keeps for the calling thread, wiping the copies of the
-/// keys; other threads keep theirs until they call it too or end. Call it when an account is deleted or
-/// the app locks, so no key outlives its use in this process.
+/// Drops the keyed states that code() keeps, wiping the copies of the keys. Call it when an account
+/// is deleted or the app locks, so no key outlives its use in this process.
 void forgetKeys();
 /// "123456" → "123 456"; codes shorter than 6 characters are returned unchanged.
 QString grouped(const QString &code);

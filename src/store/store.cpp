@@ -722,7 +722,7 @@ void Store::remove(const Account &account)
 
     QByteArray key = m_secrets.take(id);
     wipeSecret(key);
-    // Codes are computed on this thread only; drop its prepared HMAC state for the removed key too.
+    // The prepared HMAC states hold the removed key too.
     TOTP::forgetKeys();
     // A write still queued may put codes of this account into the item.
     const bool hadCodes = m_backupCodes.remove(id) || busy();

@@ -71,7 +71,7 @@ void AppLock::setLocked(bool locked)
     if (m_locked == locked)
         return;
     m_locked = locked;
-    // The keyed HMAC contexts hold copies of the keys; nothing needs them until the owner is back.
+    // The keyed HMAC states hold copies of the keys; nothing needs them until the owner is back.
     if (locked)
         TOTP::forgetKeys();
     Q_EMIT lockedChanged(locked);

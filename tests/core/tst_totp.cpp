@@ -240,7 +240,7 @@ void TestTotp::forgetKeys()
     QCOMPARE(sha1Code(8, 30, 59), u"94287082"_s);
     QCOMPARE(sha1Code(8, 30, 1111111109), u"07081804"_s);
 
-    // Only the calling thread's cache is emptied; another thread carries on with its own.
+    // Another thread empties the shared cache while this one holds keys in it; both keep their codes.
     std::atomic<int> failures = 0;
     std::thread other([&failures] {
         TOTP::forgetKeys();

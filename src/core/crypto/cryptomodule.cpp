@@ -19,6 +19,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -108,7 +109,8 @@ bool sign(const Keyed<H> &keyed, const unsigned char *message, unsigned char *ma
     return ok;
 }
 
-// Keyed states per thread, so no lock is taken on the way to a code. Lookup is by a fast hash,
+// Keyed states for the whole process, behind one lock held for the microsecond a code takes (no
+// thread_local: sanitizers misread the dynamic TLS of a loaded module). Lookup is by a fast hash,
 // confirmed against a copy of the key, so a hash collision can never produce another key's code; key
 // and states sit in OpenSSL's secure heap (plain memory unless a program sets one up) and are cleansed
 // when dropped. Open addressing without deletions keeps the hit path free of allocation; when the
@@ -118,13 +120,14 @@ public:
     KeyCache()
         : m_slots(slotCount)
     { }
-    ~KeyCache() { clear(); }
+    ~KeyCache() { clearLocked(); }
     KeyCache(const KeyCache &) = delete;
     KeyCache &operator=(const KeyCache &) = delete;
 
     bool sign(OTPAlgorithm algorithm, QByteArrayView key, const unsigned char *message, unsigned char *mac,
         std::size_t *macLength)
     {
+        const std::lock_guard lock(m_mutex);
         const void *keyed = keyedFor(algorithm, key);
         return keyed && withHash(algorithm, [&]<typename H>(H) {
             return ::sign(*static_cast<const Keyed<H> *>(keyed), message, mac, macLength);
@@ -133,9 +136,8 @@ public:
 
     void clear()
     {
-        for (Entry &entry : m_slots)
-            release(entry);
-        m_count = 0;
+        const std::lock_guard lock(m_mutex);
+        clearLocked();
     }
 
 private:
@@ -164,7 +166,7 @@ private:
                 return entry.keyed;
         }
         if (m_count == maxEntries) {
-            clear();
+            clearLocked();
             index = hash & (slotCount - 1);
         }
         return insert(m_slots[index], hash, algorithm, key);
@@ -193,6 +195,13 @@ private:
         return entry.keyed;
     }
 
+    void clearLocked()
+    {
+        for (Entry &entry : m_slots)
+            release(entry);
+        m_count = 0;
+    }
+
     static void release(Entry &entry)
     {
         if (entry.keyed)
@@ -202,13 +211,14 @@ private:
         entry = Entry {};
     }
 
+    std::mutex m_mutex;
     std::vector<Entry> m_slots;
     std::size_t m_count = 0;
 };
 
 KeyCache &keyCache()
 {
-    thread_local KeyCache cache;
+    static KeyCache cache;
     return cache;
 }
 
