@@ -302,8 +302,8 @@ Store::~Store()
     // each is bounded by the keyring's own deadlines. Nobody is told any more.
     const QSignalBlocker silence(this);
     disconnect(&m_watcher, nullptr, this, nullptr);
-    m_queueHeld = false;
-    startNext();
+    // A start-up read still held back runs now, so that what queued behind it is not lost.
+    startKeyringRead();
     while (m_running) {
         m_watcher.waitForFinished();
         finishJob();

@@ -147,7 +147,6 @@ private:
         std::size_t length = 0;
         OTPAlgorithm algorithm = OTPAlgorithm::sha1;
         void *keyed = nullptr; // a Keyed<H> for the entry's algorithm; null marks a free slot
-        std::size_t keyedSize = 0;
     };
 
     // Twice the entries, so probes stay short and a free slot always ends them.
@@ -176,9 +175,9 @@ private:
     {
         const auto size = static_cast<std::size_t>(key.size());
         const auto *bytes = reinterpret_cast<const unsigned char *>(key.data());
+        entry.algorithm = algorithm;
         const bool ok = withHash(algorithm, [&]<typename H>(H) {
-            entry.keyedSize = sizeof(Keyed<H>);
-            entry.keyed = OPENSSL_secure_malloc(entry.keyedSize);
+            entry.keyed = OPENSSL_secure_malloc(sizeof(Keyed<H>));
             return entry.keyed && setKey(*static_cast<Keyed<H> *>(entry.keyed), bytes, size);
         });
         entry.key = size ? static_cast<unsigned char *>(OPENSSL_secure_malloc(size)) : nullptr;
@@ -190,7 +189,6 @@ private:
         if (size)
             std::memcpy(entry.key, bytes, size);
         entry.hash = hash;
-        entry.algorithm = algorithm;
         ++m_count;
         return entry.keyed;
     }
@@ -204,8 +202,10 @@ private:
 
     static void release(Entry &entry)
     {
-        if (entry.keyed)
-            OPENSSL_secure_clear_free(entry.keyed, entry.keyedSize);
+        if (entry.keyed) {
+            const std::size_t keyedSize = withHash(entry.algorithm, []<typename H>(H) { return sizeof(Keyed<H>); });
+            OPENSSL_secure_clear_free(entry.keyed, keyedSize);
+        }
         if (entry.key)
             OPENSSL_secure_clear_free(entry.key, entry.length);
         entry = Entry {};
