@@ -161,11 +161,11 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
     updateLockNow();
     MainWindow::setOpener([this](std::optional<MainSheet> sheet) { showMainWindow(sheet); });
 
-    // Without a tray nothing could bring a hidden window back, so the window opens and closing it quits.
-    if (!options.demo && QSystemTrayIcon::isSystemTrayAvailable())
-        buildTray();
     QApplication::setQuitOnLastWindowClosed(false);
-
+    // Without a tray nothing could bring a hidden window back, so the window opens and closing it quits.
+    m_trayPending = !options.demo;
+    if (options.startHidden && !options.demo)
+        ensureTray();
     if (options.demo || !m_tray || !options.startHidden) {
         m_readKeysWhenShown = true;
         QTimer::singleShot(0, this, [this] { showMainWindow(std::nullopt); });
@@ -240,6 +240,14 @@ void QuillmintApp::buildTray()
     m_tray->show();
 }
 
+/// Asking for the tray takes a round trip to the bus and one to the X server, so a start that opens
+/// the window anyway asks once the window's first frame is out.
+void QuillmintApp::ensureTray()
+{
+    if (std::exchange(m_trayPending, false) && QSystemTrayIcon::isSystemTrayAvailable())
+        buildTray();
+}
+
 void QuillmintApp::raise(QWidget *window)
 {
     if (window->isMinimized())
@@ -263,6 +271,7 @@ void QuillmintApp::showMainWindow(std::optional<MainSheet> sheet)
         // rows show placeholders until then; a window that is never exposed still gets its keys.
         m_window->windowHandle()->installEventFilter(this);
         QTimer::singleShot(1000, m_store.get(), &Store::startKeyringRead);
+        QTimer::singleShot(1000, this, &QuillmintApp::ensureTray);
     }
     // After the window, so the sheet it presents ends up on top of it.
     if (sheet)
@@ -332,6 +341,7 @@ bool QuillmintApp::eventFilter(QObject *watched, QEvent *event)
         watched->removeEventFilter(this);
         // Queued, so that the window paints first.
         QTimer::singleShot(0, m_store.get(), &Store::startKeyringRead);
+        QTimer::singleShot(0, this, &QuillmintApp::ensureTray);
         return false;
     }
     if (event->type() == QEvent::Close) {
@@ -341,6 +351,7 @@ bool QuillmintApp::eventFilter(QObject *watched, QEvent *event)
                 || (m_about && m_about->isVisible());
             if (anyOpen)
                 return;
+            ensureTray();
             if (m_tray)
                 m_notice->show();
             else

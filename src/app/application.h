@@ -62,6 +62,7 @@ protected:
 
 private:
     void buildTray();
+    void ensureTray();
     void buildLock();
     void raise(QWidget *window);
 
@@ -87,6 +88,8 @@ private:
     QPointer<QWidget> m_about;
     // The start-up read of the keys waits for the main window's first frame.
     bool m_readKeysWhenShown = false;
+    // So does the question whether there is a tray, when the window opens anyway.
+    bool m_trayPending = false;
     /// What the global shortcut does.
     std::function<void()> m_toggleQuickPanel;
 };

@@ -91,19 +91,8 @@ MainWindow::MainWindow(Store &store, QWidget *parent)
     column->addWidget(buildFooter());
     setCentralWidget(central);
 
-    // The lock pane is filled by the lock (setAppLock); until then its slot stays empty.
-    m_lockSlot = new QWidget(m_panes);
-    new QVBoxLayout(m_lockSlot);
-    m_lockSlot->layout()->setContentsMargins(0, 0, 0, 0);
-    m_panes->addWidget(m_lockSlot);
-
-    m_review = new PendingReview(store, m_panes);
-    m_panes->addWidget(m_review);
-
-    m_empty = new EmptyAccounts(store, m_panes);
-    connect(m_empty, &EmptyAccounts::scanScreenRequested, this, &MainWindow::scanScreenRequested);
-    m_panes->addWidget(m_empty);
-
+    // The review, empty and lock panes are built the first time they are needed: the stack measures
+    // every pane it holds before the window's first frame, and most starts show only the list.
     m_listPage = new QWidget(m_panes);
     auto *listColumn = new QVBoxLayout(m_listPage);
     listColumn->setContentsMargins(0, 0, 0, 0);
@@ -130,11 +119,13 @@ MainWindow::MainWindow(Store &store, QWidget *parent)
     // is; the shortcuts exist only then, so Return in the list still copies the current row.
     for (const QKeySequence &key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
         auto *confirm = new QShortcut(key, this);
-        connect(confirm, &QShortcut::activated, m_review, &PendingReview::confirm);
+        connect(confirm, &QShortcut::activated, this, [this] { review()->confirm(); });
+        confirm->setEnabled(false);
         m_reviewShortcuts.append(confirm);
     }
     auto *discard = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(discard, &QShortcut::activated, m_review, &PendingReview::cancel);
+    connect(discard, &QShortcut::activated, this, [this] { review()->cancel(); });
+    discard->setEnabled(false);
     m_reviewShortcuts.append(discard);
 
     connect(m_search, &QLineEdit::textChanged, m_filter, &AccountFilterModel::setQuery);
@@ -145,7 +136,6 @@ MainWindow::MainWindow(Store &store, QWidget *parent)
     connect(&store, &Store::accountsChanged, this, &MainWindow::choosePane);
     connect(&store, &Store::sheetChanged, this, &MainWindow::presentSheet);
     connect(&store, &Store::prefsChanged, this, &MainWindow::updateFooter);
-    m_panes->setCurrentWidget(m_lockSlot);
     choosePane();
     updateFooter();
     updateNoMatch();
@@ -160,9 +150,40 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::setScanAvailable(bool available)
 {
+    m_scanAvailable = available;
     for (QAction *action : std::as_const(m_scanActions))
         action->setEnabled(available);
-    m_empty->scanButton()->setEnabled(available);
+    if (m_empty)
+        m_empty->scanButton()->setEnabled(available);
+}
+
+PendingReview *MainWindow::review()
+{
+    if (!m_review) {
+        m_review = new PendingReview(m_store, m_panes);
+        m_panes->addWidget(m_review);
+    }
+    return m_review;
+}
+
+QWidget *MainWindow::emptyPane()
+{
+    if (!m_empty) {
+        m_empty = new EmptyAccounts(m_store, m_panes);
+        connect(m_empty, &EmptyAccounts::scanScreenRequested, this, &MainWindow::scanScreenRequested);
+        m_empty->scanButton()->setEnabled(m_scanAvailable);
+        m_panes->addWidget(m_empty);
+    }
+    return m_empty;
+}
+
+QWidget *MainWindow::lockPane()
+{
+    if (!m_lockPane) {
+        m_lockPane = new LockedView(*m_lock, LockedView::Form::window, m_panes);
+        m_panes->addWidget(m_lockPane);
+    }
+    return m_lockPane;
 }
 
 void MainWindow::setUpdateCheckAvailable(bool available)
@@ -347,7 +368,6 @@ void MainWindow::setAppLock(AppLock *lock)
     m_lock = lock;
     if (!lock)
         return;
-    m_lockSlot->layout()->addWidget(new LockedView(*lock, LockedView::Form::window, m_lockSlot));
     connect(lock, &AppLock::lockedChanged, this, [this](bool locked) {
         // A sheet or a confirmation may show names, codes or backup codes.
         if (locked) {
@@ -370,11 +390,11 @@ void MainWindow::choosePane()
         tool->setEnabled(!locked);
     QWidget *next = m_listPage;
     if (locked)
-        next = m_lockSlot;
+        next = lockPane();
     else if (!m_store.pending().isEmpty() || m_store.scanning())
-        next = m_review;
+        next = review();
     else if (m_store.accounts().isEmpty())
-        next = m_empty;
+        next = emptyPane();
     if (m_panes->currentWidget() == next)
         return;
     m_panes->setCurrentWidget(next);

@@ -46,7 +46,8 @@ public:
     QDialog *currentSheet() const { return m_sheetDialog; }
     QLineEdit *searchField() const { return m_search; }
     QListView *listView() const { return m_list; }
-    PendingReview *review() const { return m_review; }
+    /// The review pane, built on first use like the other panes besides the list.
+    PendingReview *review();
     /// Whether the scanning commands can run; without a scanner (the demo, tests) they are shown disabled.
     void setScanAvailable(bool available);
     /// Whether "Güncellemeleri denetle…" can run; shown disabled until there is an updater.
@@ -72,6 +73,8 @@ private:
     void buildMenus();
     void buildToolbar();
     QWidget *buildFooter();
+    QWidget *emptyPane();
+    QWidget *lockPane();
     void choosePane();
     void presentSheet();
     void updateFooter();
@@ -85,12 +88,12 @@ private:
     AccountModel *m_model;
     AccountFilterModel *m_filter;
     QStackedWidget *m_panes;
-    QWidget *m_lockSlot;
+    QWidget *m_lockPane = nullptr;
     QPointer<AppLock> m_lock;
     QList<QWidget *> m_accountTools;
     QPointer<QDialog> m_deleteBox;
-    PendingReview *m_review;
-    EmptyAccounts *m_empty;
+    PendingReview *m_review = nullptr;
+    EmptyAccounts *m_empty = nullptr;
     QWidget *m_listPage;
     QListView *m_list;
     QLabel *m_noMatch;
@@ -99,6 +102,7 @@ private:
     QList<QShortcut *> m_reviewShortcuts;
     QList<QAction *> m_scanActions;
     QPointer<QDialog> m_sheetDialog;
+    bool m_scanAvailable = true;
     bool m_sheetFromStore = false;
     bool m_firstShow = true;
 };
