@@ -58,6 +58,7 @@ void TestHotkeys::initTestCase()
 void TestHotkeys::cleanup()
 {
     QVERIFY(xkeys::setLayout(u"us"_s));
+    QVERIFY(xkeys::lockGroup(0));
 }
 
 void TestHotkeys::pressRunsAction_data()
@@ -211,29 +212,38 @@ void TestHotkeys::unregisterAllReleasesGrab()
 void TestHotkeys::keyNames_data()
 {
     QTest::addColumn<QString>("layout");
+    QTest::addColumn<quint8>("group");
     QTest::addColumn<quint32>("keyCode");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("us 6") << u"us"_s << 22u << u"6"_s;
-    QTest::newRow("us Z") << u"us"_s << 6u << u"Z"_s;
-    QTest::newRow("us keypad 7") << u"us"_s << 89u << u"7"_s;
-    QTest::newRow("us F5 from the table") << u"us"_s << 96u << u"F5"_s;
-    QTest::newRow("no such position") << u"us"_s << 71u << u"#71"_s;
-    QTest::newRow("de: Y where us has Z") << u"de"_s << 6u << u"Y"_s;
-    QTest::newRow("de: Z where us has Y") << u"de"_s << 16u << u"Z"_s;
-    QTest::newRow("de: Ö where us has ;") << u"de"_s << 41u << u"Ö"_s;
-    QTest::newRow("fr: - where us has 6") << u"fr"_s << 22u << u"-"_s;
-    QTest::newRow("fr: A where us has Q") << u"fr"_s << 12u << u"A"_s;
-    QTest::newRow("fr: & where us has 1") << u"fr"_s << 18u << u"&"_s;
+    QTest::newRow("us 6") << u"us"_s << quint8(0) << 22u << u"6"_s;
+    QTest::newRow("us Z") << u"us"_s << quint8(0) << 6u << u"Z"_s;
+    QTest::newRow("us keypad 7") << u"us"_s << quint8(0) << 89u << u"7"_s;
+    QTest::newRow("us F5 from the table") << u"us"_s << quint8(0) << 96u << u"F5"_s;
+    QTest::newRow("no such position") << u"us"_s << quint8(0) << 71u << u"#71"_s;
+    QTest::newRow("de: Y where us has Z") << u"de"_s << quint8(0) << 6u << u"Y"_s;
+    QTest::newRow("de: Z where us has Y") << u"de"_s << quint8(0) << 16u << u"Z"_s;
+    QTest::newRow("de: Ö where us has ;") << u"de"_s << quint8(0) << 41u << u"Ö"_s;
+    QTest::newRow("fr: - where us has 6") << u"fr"_s << quint8(0) << 22u << u"-"_s;
+    QTest::newRow("fr: A where us has Q") << u"fr"_s << quint8(0) << 12u << u"A"_s;
+    QTest::newRow("fr: & where us has 1") << u"fr"_s << quint8(0) << 18u << u"&"_s;
+    // Two layouts: the name follows the active one.
+    QTest::newRow("us,de first: Z") << u"us,de"_s << quint8(0) << 6u << u"Z"_s;
+    QTest::newRow("us,de second: Y") << u"us,de"_s << quint8(1) << 6u << u"Y"_s;
+    QTest::newRow("de,us second: Z") << u"de,us"_s << quint8(1) << 6u << u"Z"_s;
+    QTest::newRow("us,fr second: -") << u"us,fr"_s << quint8(1) << 22u << u"-"_s;
+    QTest::newRow("us,fr second: keypad 7") << u"us,fr"_s << quint8(1) << 89u << u"7"_s;
 }
 
 void TestHotkeys::keyNames()
 {
     QFETCH(QString, layout);
+    QFETCH(quint8, group);
     QFETCH(quint32, keyCode);
     QFETCH(QString, name);
 
     QVERIFY(xkeys::setLayout(layout));
+    QVERIFY(xkeys::lockGroup(group));
     QCOMPARE(Shortcut::keyName(keyCode), name);
     QCOMPARE((Shortcut {keyCode, ctrlAlt}.display()), u"Ctrl+Alt+"_s + name);
 }

@@ -1,10 +1,17 @@
 #pragma once
 
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
 
+#include <cstdlib>
 #include <initializer_list>
+
+// The XKB header names a field "explicit", which C++ reserves.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
 
 // Real key presses and a second X client that holds key grabs, for the hot-key and recorder tests.
 
@@ -26,6 +33,20 @@ constexpr std::initializer_list<quint16> lockVariants {0, numLock, capsLock, num
 [[nodiscard]] inline bool setLayout(const QString &layout)
 {
     return QProcess::execute(u"setxkbmap"_s, {layout}) == 0;
+}
+
+/// Makes `group` the active layout of a keymap with several, as a layout switch key does.
+[[nodiscard]] inline bool lockGroup(quint8 group)
+{
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *x = x11 ? x11->connection() : nullptr;
+    if (!x)
+        return false;
+    xcb_generic_error_t *error
+        = xcb_request_check(x, xcb_xkb_latch_lock_state_checked(x, XCB_XKB_ID_USE_CORE_KBD, 0, 0, 1, group, 0, 0, 0));
+    const bool done = !error;
+    std::free(error);
+    return done;
 }
 
 /// Another client that grabs `keyCode` with each of `masks` for as long as it lives.

@@ -6,21 +6,22 @@
 #include <QGuiApplication>
 
 #include <array>
+#include <cstdlib>
 #include <memory>
-#include <xkbcommon/xkbcommon-x11.h>
+#include <vector>
 #include <xkbcommon/xkbcommon.h>
+
+// The XKB header names a field "explicit", which C++ reserves.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
 
 namespace {
 
-struct ContextFree {
-    void operator()(xkb_context *context) const { xkb_context_unref(context); }
+struct ReplyFree {
+    void operator()(void *reply) const { std::free(reply); }
 };
-struct KeymapFree {
-    void operator()(xkb_keymap *keymap) const { xkb_keymap_unref(keymap); }
-};
-struct StateFree {
-    void operator()(xkb_state *state) const { xkb_state_unref(state); }
-};
+template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, ReplyFree>;
 
 xcb_connection_t *connection()
 {
@@ -30,17 +31,11 @@ xcb_connection_t *connection()
 
 // The first level of the key that gives a visible character: level 1 for most keys, a later one
 // for keys whose first level is a function (the keypad without NumLock) or a dead key.
-std::optional<QString> character(xkb_keymap *keymap, xkb_keycode_t key, xkb_layout_index_t layout)
+std::optional<QString> character(const xcb_keysym_t *syms, int count)
 {
-    if (layout >= xkb_keymap_num_layouts_for_key(keymap, key))
-        layout = 0;
-    const xkb_level_index_t levels = xkb_keymap_num_levels_for_key(keymap, key, layout);
-    for (xkb_level_index_t level = 0; level < levels; ++level) {
-        const xkb_keysym_t *syms = nullptr;
-        if (xkb_keymap_key_get_syms_by_level(keymap, key, layout, level, &syms) != 1)
-            continue;
+    for (int level = 0; level < count; ++level) {
         std::array<char, 16> utf8 {};
-        if (xkb_keysym_to_utf8(syms[0], utf8.data(), utf8.size()) <= 1)
+        if (xkb_keysym_to_utf8(syms[level], utf8.data(), utf8.size()) <= 1)
             continue;
         const QString text = QString::fromUtf8(utf8.data());
         if (!text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace())
@@ -57,25 +52,46 @@ std::optional<QString> name(quint32 macKeyCode)
 {
     const std::optional<quint32> key = KeyCodes::toXkb(macKeyCode);
     xcb_connection_t *x = connection();
-    if (!key || !x)
+    if (!key || *key > 255 || !x)
         return std::nullopt;
-    if (!xkb_x11_setup_xkb_extension(x, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-            XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr))
+    const xcb_query_extension_reply_t *xkb = xcb_get_extension_data(x, &xcb_xkb_id);
+    if (!xkb || !xkb->present)
         return std::nullopt;
-    const int32_t device = xkb_x11_get_core_keyboard_device_id(x);
-    if (device < 0)
+    // Only the one key's symbols, the level counts of the key types and the active group: a whole
+    // keymap would cost a dozen requests and its compilation, a millisecond or two for one name. The
+    // three requests go out together and cost one round trip.
+    const auto use = xcb_xkb_use_extension(x, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION);
+    const auto state = xcb_xkb_get_state(x, XCB_XKB_ID_USE_CORE_KBD);
+    const auto map = xcb_xkb_get_map(x, XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_MAP_PART_KEY_TYPES, XCB_XKB_MAP_PART_KEY_SYMS,
+        0, 0, xcb_keycode_t(*key), 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    const ReplyPtr<xcb_xkb_use_extension_reply_t> used(xcb_xkb_use_extension_reply(x, use, nullptr));
+    const ReplyPtr<xcb_xkb_get_state_reply_t> active(xcb_xkb_get_state_reply(x, state, nullptr));
+    const ReplyPtr<xcb_xkb_get_map_reply_t> keys(xcb_xkb_get_map_reply(x, map, nullptr));
+    if (!used || !used->supported || !active || !keys || keys->nKeySyms != 1)
         return std::nullopt;
-    const std::unique_ptr<xkb_context, ContextFree> context(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
-    if (!context)
+
+    xcb_xkb_get_map_map_t parts {};
+    xcb_xkb_get_map_map_unpack(xcb_xkb_get_map_map(keys.get()), keys->nTypes, keys->nKeySyms, keys->nKeyActions,
+        keys->totalActions, keys->totalKeyBehaviors, keys->virtualMods, keys->totalKeyExplicit, keys->totalModMapKeys,
+        keys->totalVModMapKeys, keys->present, &parts);
+    std::vector<int> levels;
+    for (auto type = xcb_xkb_get_map_map_types_rtrn_iterator(keys.get(), &parts); type.rem;
+         xcb_xkb_key_type_next(&type))
+        levels.push_back(type.data->numLevels);
+    const xcb_xkb_key_sym_map_t *symbols = xcb_xkb_get_map_map_syms_rtrn_iterator(keys.get(), &parts).data;
+
+    // The server's group is already brought into the keyboard's range; a key with fewer groups than
+    // the keyboard shows its first.
+    const int groups = symbols->groupInfo & 0x0f;
+    if (groups == 0)
         return std::nullopt;
-    const std::unique_ptr<xkb_keymap, KeymapFree> keymap(
-        xkb_x11_keymap_new_from_device(context.get(), x, device, XKB_KEYMAP_COMPILE_NO_FLAGS));
-    if (!keymap)
+    const int group = active->group < groups ? active->group : 0;
+    const int type = symbols->kt_index[group];
+    const int width = symbols->width;
+    const int count = std::min(type < int(levels.size()) ? levels[type] : 1, width);
+    if ((group + 1) * width > symbols->nSyms)
         return std::nullopt;
-    // Only the active layout is taken from the server's state; its modifiers are not.
-    const std::unique_ptr<xkb_state, StateFree> state(xkb_x11_state_new_from_device(keymap.get(), x, device));
-    const xkb_layout_index_t layout = state ? xkb_state_serialize_layout(state.get(), XKB_STATE_LAYOUT_EFFECTIVE) : 0;
-    return character(keymap.get(), *key, layout);
+    return character(xcb_xkb_key_sym_map_syms(symbols) + group * width, count);
 }
 
 bool install()

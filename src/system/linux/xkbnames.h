@@ -4,8 +4,8 @@
 
 #include <optional>
 
-/// Key names from the X server's current keyboard layout (xkbcommon): the character a key position
-/// carries without modifiers, read afresh each time so that a layout switch shows at once.
+/// Key names from the X server's current keyboard layout (XKB): the character a key position carries
+/// without modifiers, read afresh each time so that a layout switch shows at once.
 namespace XkbNames {
 
 /// The character of a macOS key code's position in the current layout; nothing without an X server,
