@@ -167,10 +167,10 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
     if (options.startHidden && !options.demo)
         ensureTray();
     if (options.demo || !m_tray || !options.startHidden) {
-        m_readKeysWhenShown = true;
+        m_finishWhenShown = true;
         QTimer::singleShot(0, this, [this] { showMainWindow(std::nullopt); });
     } else {
-        m_store->startKeyringRead();
+        finishStart();
     }
     if (options.demo)
         Snapshot::runIfRequested(*m_window, *m_store);
@@ -197,6 +197,12 @@ void QuillmintApp::buildLock()
             pam->checkInBackground(std::move(password), context, std::move(done));
         });
     m_lock = std::make_unique<AppLock>(*m_prompt);
+}
+
+/// Sleep, the screen saver and fprintd are asked over the buses, the system bus among them: a
+/// connection and a few round trips that the window's first frame need not wait for.
+void QuillmintApp::watchForLocking()
+{
     if (m_options.demo)
         return;
     m_triggers = new LockTriggers(this);
@@ -248,6 +254,18 @@ void QuillmintApp::ensureTray()
         buildTray();
 }
 
+/// What a start leaves until the main window is on screen, or does at once when it starts hidden.
+/// The keys are read after the frame too: the read (a key exchange at both ends of the bus) would
+/// otherwise hold the frame up by about as long as it takes itself; the rows show placeholders.
+void QuillmintApp::finishStart()
+{
+    if (std::exchange(m_finished, true))
+        return;
+    m_store->startKeyringRead();
+    ensureTray();
+    watchForLocking();
+}
+
 void QuillmintApp::raise(QWidget *window)
 {
     if (window->isMinimized())
@@ -265,13 +283,10 @@ void QuillmintApp::showMainWindow(std::optional<MainSheet> sheet)
         m_panel->close();
     m_notice->hide();
     raise(m_window);
-    if (std::exchange(m_readKeysWhenShown, false)) {
-        // The keys are read once the window is on screen: the read (a key exchange at both ends of
-        // the bus) would otherwise hold the first frame up by about as long as it takes itself. The
-        // rows show placeholders until then; a window that is never exposed still gets its keys.
+    if (std::exchange(m_finishWhenShown, false)) {
+        // A window that is never exposed still gets its keys.
         m_window->windowHandle()->installEventFilter(this);
-        QTimer::singleShot(1000, m_store.get(), &Store::startKeyringRead);
-        QTimer::singleShot(1000, this, &QuillmintApp::ensureTray);
+        QTimer::singleShot(1000, this, &QuillmintApp::finishStart);
     }
     // After the window, so the sheet it presents ends up on top of it.
     if (sheet)
@@ -340,8 +355,7 @@ bool QuillmintApp::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Expose && m_window && watched == m_window->windowHandle()) {
         watched->removeEventFilter(this);
         // Queued, so that the window paints first.
-        QTimer::singleShot(0, m_store.get(), &Store::startKeyringRead);
-        QTimer::singleShot(0, this, &QuillmintApp::ensureTray);
+        QTimer::singleShot(0, this, &QuillmintApp::finishStart);
         return false;
     }
     if (event->type() == QEvent::Close) {
@@ -351,7 +365,7 @@ bool QuillmintApp::eventFilter(QObject *watched, QEvent *event)
                 || (m_about && m_about->isVisible());
             if (anyOpen)
                 return;
-            ensureTray();
+            finishStart();
             if (m_tray)
                 m_notice->show();
             else

@@ -64,6 +64,8 @@ private:
     void buildTray();
     void ensureTray();
     void buildLock();
+    void watchForLocking();
+    void finishStart();
     void raise(QWidget *window);
 
     Options m_options;
@@ -86,9 +88,9 @@ private:
     TrayPanel *m_panel = nullptr;
     QPointer<QWidget> m_settings;
     QPointer<QWidget> m_about;
-    // The start-up read of the keys waits for the main window's first frame.
-    bool m_readKeysWhenShown = false;
-    // So does the question whether there is a tray, when the window opens anyway.
+    // The start-up work that can wait for the main window's first frame (finishStart).
+    bool m_finishWhenShown = false;
+    bool m_finished = false;
     bool m_trayPending = false;
     /// What the global shortcut does.
     std::function<void()> m_toggleQuickPanel;
