@@ -261,6 +261,9 @@ void QuillmintApp::finishStart()
 {
     if (std::exchange(m_finished, true))
         return;
+    // Drawn in five sizes and sent to the X server: a title bar picks the change up, and the first
+    // frame does not wait for it.
+    QApplication::setWindowIcon(BrandMark::icon());
     m_store->startKeyringRead();
     ensureTray();
     watchForLocking();
@@ -392,7 +395,6 @@ int runApplication(int argc, char *argv[])
     if (!demo && instance.claim(url) == SingleInstance::Claim::handedOver)
         return 0;
 
-    QApplication::setWindowIcon(BrandMark::icon());
     Cli::installTranslator(app);
     QApplication::setStyle(makeAppStyle());
     if (demo) {
