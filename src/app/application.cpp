@@ -389,8 +389,11 @@ int runApplication(int argc, char *argv[])
     const bool startHidden = arguments.removeAll(u"--background"_s) > 0;
     const QString url = arguments.value(0);
 
-    // Before the icons, style and translations: a start that only hands over needs none of them.
+    // Before the style and translations: a start that only hands over needs none of them. The
+    // desktop's colour scheme is asked for first, so that its answer travels with the claim.
     const bool demo = Snapshot::active();
+    if (!demo)
+        ThemeController::instance().askDesktop();
     SingleInstance instance;
     if (!demo && instance.claim(url) == SingleInstance::Claim::handedOver)
         return 0;

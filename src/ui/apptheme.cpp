@@ -12,6 +12,8 @@
 #include <QStyleFactory>
 #include <QWidget>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -128,15 +130,30 @@ void ThemeController::apply()
         Q_EMIT appearanceChanged(appearance);
 }
 
-void ThemeController::readPortal()
+void ThemeController::askDesktop()
 {
+    if (m_demo || m_desktop || m_asked || current() != AppTheme::system)
+        return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
     QDBusMessage read = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, u"Read"_s);
     read << appearanceGroup << schemeKey;
     // A short wait: this runs once at start-up, and a desktop without the portal answers at once.
-    const QDBusMessage reply = bus.call(read, QDBus::Block, 500);
+    m_asked = bus.asyncCall(read, 500);
+}
+
+void ThemeController::readPortal()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    askDesktop();
+    if (!m_asked)
+        return;
+    QDBusPendingCall asked = *std::exchange(m_asked, std::nullopt);
+    asked.waitForFinished();
+    const QDBusMessage reply = asked.reply();
     m_desktop = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
         ? fromScheme(reply.arguments().first())
         : Appearance::light;

@@ -2,6 +2,7 @@
 
 #include "ui/ds.h"
 
+#include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QObject>
 #include <QString>
@@ -36,6 +37,9 @@ public:
 
     /// Sets the palette for the current choice; nothing in demo mode, which picks its own.
     void apply();
+    /// Sends the question for the desktop's colour scheme without waiting, so that its answer
+    /// travels while start-up does other work on the bus; `apply` takes it.
+    void askDesktop();
     void setDemo(bool demo) { m_demo = demo; }
     /// The appearance the last `apply` chose.
     Appearance appearance() const { return m_appearance; }
@@ -52,6 +56,7 @@ private:
 
     Appearance m_appearance = Appearance::light;
     std::optional<Appearance> m_desktop; // the desktop's preference, once read
+    std::optional<QDBusPendingCall> m_asked;
     bool m_subscribed = false;
     bool m_demo = false;
 };
