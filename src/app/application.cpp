@@ -44,6 +44,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QSettings>
+#include <QSocketNotifier>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QUrl>
@@ -51,6 +52,9 @@
 #include <QWindow>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -64,6 +68,36 @@ void closeOnEscape(QWidget *window)
     close->setShortcut(QKeySequence(Qt::Key_Escape));
     QObject::connect(close, &QAction::triggered, window, &QWidget::close);
     window->addAction(close);
+}
+
+int quitPipe[2] = {-1, -1};
+
+void onQuitSignal(int)
+{
+    const char byte = 1;
+    // Nothing but a write is safe in a signal handler; the event loop does the rest.
+    [[maybe_unused]] const ssize_t written = ::write(quitPipe[1], &byte, 1);
+}
+
+/// The session ending (SIGTERM), Ctrl+C and a closed terminal end the application through its event
+/// loop, as quitting does: queued keyring writes still finish and the keys in memory are wiped.
+void quitOnSignals(QObject *context)
+{
+    if (::pipe2(quitPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(quitPipe[0], QSocketNotifier::Read, context);
+    QObject::connect(notifier, &QSocketNotifier::activated, context, [] {
+        char byte;
+        while (::read(quitPipe[0], &byte, 1) > 0) { }
+        // Not quit(), which asks the windows first: the session does not wait for an answer.
+        QCoreApplication::exit(0);
+    });
+    struct sigaction action { };
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
 }
 
 } // namespace
@@ -381,6 +415,7 @@ bool QuillmintApp::eventFilter(QObject *watched, QEvent *event)
 int runApplication(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    quitOnSignals(&app);
     QApplication::setApplicationName(u"Quillmint"_s);
     QApplication::setOrganizationName(u"Quillmint"_s);
     QApplication::setApplicationVersion(QStringLiteral(QUILLMINT_VERSION));

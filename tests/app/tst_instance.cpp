@@ -260,6 +260,28 @@ private Q_SLOTS:
         QCOMPARE(quillmint({u"code"_s, u"beta"_s, u"--at"_s, u"59"_s}).out, u"287082\n"_s);
     }
 
+    // The session ending, Ctrl+C and a closed terminal end the application as quitting does, not as a
+    // crash: a clean exit, with the bus name given back.
+    void signalsQuitCleanly_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+    void signalsQuitCleanly()
+    {
+        QFETCH(int, signal);
+        startApplication();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(::kill(pid_t(m_app->processId()), signal), 0);
+        QVERIFY(m_app->waitForFinished(10000));
+        QCOMPARE(m_app->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_app->exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!instanceRuns(), 5000);
+    }
+
     // A file that does not import fails in the command line, before anything is started or handed over.
     void importFailuresEndInTheCommandLine_data()
     {
