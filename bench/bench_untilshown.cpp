@@ -1,9 +1,11 @@
 // The start-up benchmark's driver: starts a program, waits for the X server to map its window titled
 // "Quillmint", ends the window's own process (which may run under a wrapper such as time(1)) and
 // waits for the program. It listens for the map event instead of polling, so that it neither loads
-// the server while the program starts nor lags behind the window. With --settle, the process is
-// ended that many milliseconds after its window appeared, once it has drawn it and read its data, for
-// a measure of its memory. Exits 1 when the program ends without showing the window.
+// the server while the program starts nor lags behind the window. The process is killed outright:
+// what is measured is the time to the window, not how long a program takes to end its own way. With
+// --settle, the process is asked to end (SIGTERM) that many milliseconds after its window appeared,
+// once it has drawn it and read its data, so that a wrapper measuring its memory or profiling it
+// sees it end. Exits 1 when the program ends without showing the window.
 //   bench_untilshown [--settle MS] PROGRAM [ARGUMENTS…]
 
 #include <cstdio>
@@ -101,7 +103,7 @@ int main(int argc, char *argv[])
                 std::memcpy(&owner, pid.data(), 4);
             if (settle > 0)
                 usleep(useconds_t(settle) * 1000);
-            kill(owner, SIGTERM);
+            kill(owner, settle > 0 ? SIGTERM : SIGKILL);
             waitpid(child, &status, 0);
             xcb_disconnect(x);
             return 0;
