@@ -15,9 +15,13 @@ export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
 "$build/bench/bench_seedaccounts" 200
 
 # Callgrind slows the start down many times over; five seconds after the window appears the keys
-# have been read and the codes drawn.
+# have been read and the codes drawn. The application then ends its own way; what runs from the
+# application object's destructor on goes to a second part of the profile, which is left out.
 "$build/bench/bench_untilshown" --settle 5000 valgrind --tool=callgrind --dump-instr=no --compress-strings=no \
-    --demangle=no --callgrind-out-file="$work/profile" "$build/quillmint" 2>"$work/log"
+    --demangle=no --dump-before='_ZN12QuillmintAppD*' --callgrind-out-file="$work/profile" "$build/quillmint" \
+    2>"$work/log"
+# The first part, up to the destructor.
+[ -f "$work/profile.1" ] || { echo "startpath.sh: the application did not end its own way" >&2; exit 1; }
 
 # With -ffunction-sections each function has a section named after its symbol. Callgrind does not
 # always know which object a function came from, so its names are matched against the module's own.
@@ -31,7 +35,7 @@ awk '/^fn=/ {
          print name
          base = name; if (gsub(/C1E/, "C2E", base)) print base
          base = name; if (gsub(/D[01]E/, "D2E", base)) print base
-     }' "$work/profile" | LC_ALL=C sort -u | LC_ALL=C comm -12 - "$work/defined" >"$work/names"
+     }' "$work/profile.1" | LC_ALL=C sort -u | LC_ALL=C comm -12 - "$work/defined" >"$work/names"
 [ -s "$work/names" ] || { echo "startpath.sh: no functions of libquillmint.so in the profile" >&2; exit 1; }
 
 {
