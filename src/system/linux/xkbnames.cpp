@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -67,7 +68,7 @@ std::optional<QString> name(quint32 macKeyCode)
     const ReplyPtr<xcb_xkb_use_extension_reply_t> used(xcb_xkb_use_extension_reply(x, use, nullptr));
     const ReplyPtr<xcb_xkb_get_state_reply_t> active(xcb_xkb_get_state_reply(x, state, nullptr));
     const ReplyPtr<xcb_xkb_get_map_reply_t> keys(xcb_xkb_get_map_reply(x, map, nullptr));
-    if (!used || !used->supported || !active || !keys || keys->nKeySyms != 1)
+    if (!used || !used->supported || !active || !keys || keys->nKeySyms != 1 || keys->firstType != 0)
         return std::nullopt;
 
     xcb_xkb_get_map_map_t parts {};
@@ -81,8 +82,8 @@ std::optional<QString> name(quint32 macKeyCode)
     const xcb_xkb_key_sym_map_t *symbols = xcb_xkb_get_map_map_syms_rtrn_iterator(keys.get(), &parts).data;
 
     // The server's group is already brought into the keyboard's range; a key with fewer groups than
-    // the keyboard shows its first.
-    const int groups = symbols->groupInfo & 0x0f;
+    // the keyboard shows its first. XKB has four groups at most.
+    const int groups = std::min(symbols->groupInfo & 0x0f, 4);
     if (groups == 0)
         return std::nullopt;
     const int group = active->group < groups ? active->group : 0;
