@@ -197,9 +197,10 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
 
     QApplication::setQuitOnLastWindowClosed(false);
     // Without a tray nothing could bring a hidden window back, so the window opens and closing it quits.
-    m_trayPending = !options.demo;
-    if (options.startHidden && !options.demo)
-        ensureTray();
+    // A start that opens the window anyway asks for the tray once the window's first frame is out: the
+    // question costs a round trip to the bus and one to the X server.
+    if (options.startHidden && !options.demo && QSystemTrayIcon::isSystemTrayAvailable())
+        buildTray();
     if (options.demo || !m_tray || !options.startHidden) {
         m_finishWhenShown = true;
         QTimer::singleShot(0, this, [this] { showMainWindow(std::nullopt); });
@@ -280,14 +281,6 @@ void QuillmintApp::buildTray()
     m_tray->show();
 }
 
-/// Asking for the tray takes a round trip to the bus and one to the X server, so a start that opens
-/// the window anyway asks once the window's first frame is out.
-void QuillmintApp::ensureTray()
-{
-    if (std::exchange(m_trayPending, false) && QSystemTrayIcon::isSystemTrayAvailable())
-        buildTray();
-}
-
 /// What a start leaves until the main window is on screen, or does at once when it starts hidden.
 /// The keys are read after the frame too: the read (a key exchange at both ends of the bus) would
 /// otherwise hold the frame up by about as long as it takes itself; the rows show placeholders.
@@ -299,7 +292,9 @@ void QuillmintApp::finishStart()
     // frame does not wait for it.
     QApplication::setWindowIcon(BrandMark::icon());
     m_store->startKeyringRead();
-    ensureTray();
+    // A hidden start has asked already.
+    if (!m_options.demo && !m_options.startHidden && QSystemTrayIcon::isSystemTrayAvailable())
+        buildTray();
     watchForLocking();
 }
 

@@ -62,7 +62,6 @@ protected:
 
 private:
     void buildTray();
-    void ensureTray();
     void buildLock();
     void watchForLocking();
     void finishStart();
@@ -91,7 +90,6 @@ private:
     // The start-up work that can wait for the main window's first frame (finishStart).
     bool m_finishWhenShown = false;
     bool m_finished = false;
-    bool m_trayPending = false;
     /// What the global shortcut does.
     std::function<void()> m_toggleQuickPanel;
 };

@@ -130,17 +130,21 @@ void ThemeController::apply()
         Q_EMIT appearanceChanged(appearance);
 }
 
+QDBusPendingCall ThemeController::askPortal(const QDBusConnection &bus) const
+{
+    QDBusMessage read = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, u"Read"_s);
+    read << appearanceGroup << schemeKey;
+    // A short wait: this runs once at start-up, and a desktop without the portal answers at once.
+    return bus.asyncCall(read, 500);
+}
+
 void ThemeController::askDesktop()
 {
     if (m_demo || m_desktop || m_asked || current() != AppTheme::system)
         return;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return;
-    QDBusMessage read = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, u"Read"_s);
-    read << appearanceGroup << schemeKey;
-    // A short wait: this runs once at start-up, and a desktop without the portal answers at once.
-    m_asked = bus.asyncCall(read, 500);
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected())
+        m_asked = askPortal(bus);
 }
 
 void ThemeController::readPortal()
@@ -148,10 +152,7 @@ void ThemeController::readPortal()
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    askDesktop();
-    if (!m_asked)
-        return;
-    QDBusPendingCall asked = *std::exchange(m_asked, std::nullopt);
+    QDBusPendingCall asked = m_asked ? *std::exchange(m_asked, std::nullopt) : askPortal(bus);
     asked.waitForFinished();
     const QDBusMessage reply = asked.reply();
     m_desktop = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()

@@ -2,6 +2,7 @@
 
 #include "ui/ds.h"
 
+#include <QDBusConnection>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QObject>
@@ -52,6 +53,7 @@ private Q_SLOTS:
 
 private:
     ThemeController();
+    QDBusPendingCall askPortal(const QDBusConnection &bus) const;
     void readPortal();
 
     Appearance m_appearance = Appearance::light;
