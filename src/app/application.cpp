@@ -199,8 +199,8 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
     // Without a tray nothing could bring a hidden window back, so the window opens and closing it quits.
     // A start that opens the window anyway asks for the tray once the window's first frame is out: the
     // question costs a round trip to the bus and one to the X server.
-    if (options.startHidden && !options.demo && QSystemTrayIcon::isSystemTrayAvailable())
-        buildTray();
+    if (options.startHidden)
+        offerTray();
     if (options.demo || !m_tray || !options.startHidden) {
         m_finishWhenShown = true;
         QTimer::singleShot(0, this, [this] { showMainWindow(std::nullopt); });
@@ -251,8 +251,11 @@ void QuillmintApp::watchForLocking()
     probe->setFuture(QtConcurrent::run(fingerprintEnrolled));
 }
 
-void QuillmintApp::buildTray()
+/// The tray icon and its panel, where the desktop has a tray; the demo never shows one.
+void QuillmintApp::offerTray()
 {
+    if (m_options.demo || !QSystemTrayIcon::isSystemTrayAvailable())
+        return;
     m_tray = new QSystemTrayIcon(trayIcon(m_lock->locked()), this);
     connect(m_lock.get(), &AppLock::lockedChanged, m_tray, [this](bool locked) { m_tray->setIcon(trayIcon(locked)); });
     m_tray->setToolTip(u"Quillmint"_s);
@@ -293,8 +296,8 @@ void QuillmintApp::finishStart()
     QApplication::setWindowIcon(BrandMark::icon());
     m_store->startKeyringRead();
     // A hidden start has asked already.
-    if (!m_options.demo && !m_options.startHidden && QSystemTrayIcon::isSystemTrayAvailable())
-        buildTray();
+    if (!m_options.startHidden)
+        offerTray();
     watchForLocking();
 }
 

@@ -61,7 +61,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildTray();
+    void offerTray();
     void buildLock();
     void watchForLocking();
     void finishStart();
