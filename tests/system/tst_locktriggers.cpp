@@ -85,7 +85,11 @@ private Q_SLOTS:
     void initTestCase()
     {
         QProcess daemon;
-        daemon.start(u"dbus-daemon"_s, {u"--session"_s, u"--print-address=1"_s, u"--print-pid=1"_s, u"--fork"_s});
+        // The test session's bare bus configuration, so that nothing can be started on this bus either.
+        const QString config = qEnvironmentVariable("QUILLMINT_BUS_CONFIG");
+        daemon.start(u"dbus-daemon"_s,
+            {config.isEmpty() ? u"--session"_s : u"--config-file="_s + config, u"--print-address=1"_s,
+                u"--print-pid=1"_s, u"--fork"_s});
         QVERIFY(daemon.waitForFinished(10000));
         const QStringList lines = QString::fromUtf8(daemon.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
