@@ -162,7 +162,9 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
         commands.hooks.scanScreen = [&store] { store.scanScreen(); };
         commands.hooks.showQuickPanel = [] { QuickPanel::show(); };
         // Any web page can open an address, so typing from one asks for the unlock as copying does.
-        commands.hooks.whenUnlocked = [this](std::function<void()> action) { m_lock->unlock(std::move(action)); };
+        commands.hooks.whenUnlocked = [this](const QString &reason, std::function<void()> action) {
+            m_lock->unlock(reason, std::move(action));
+        };
     };
     m_store = std::make_unique<Store>(std::move(storeOptions));
     // The guide and the settings ask the same backends the features use.
