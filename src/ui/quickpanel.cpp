@@ -233,7 +233,7 @@ PanelWindow::PanelWindow(Store &store, QuickPanelModel &model)
     column->setSpacing(0);
 
     auto *searchRow = new QHBoxLayout;
-    searchRow->setContentsMargins(16, 16, 16, 14);
+    searchRow->setContentsMargins(16, 30, 16, 12);
     searchRow->setSpacing(8);
     auto *magnifier = new QLabel(this);
     magnifier->setPixmap(Icons::tinted(u"edit-find"_s, ds.secondaryLabel).pixmap(QSize(18, 18), devicePixelRatioF()));
@@ -242,7 +242,7 @@ PanelWindow::PanelWindow(Store &store, QuickPanelModel &model)
     m_search->setObjectName(u"quickPanelSearch"_s);
     m_search->setPlaceholderText(QCoreApplication::translate("QuickPanel", "Hesap ara"));
     m_search->setFrame(false);
-    m_search->setFont(DS::font(DS::Text::title2));
+    m_search->setFont(DS::font(DS::Text::title3));
     m_search->setStyleSheet(u"background: transparent;"_s);
     searchRow->addWidget(m_search, 1);
     column->addLayout(searchRow);
