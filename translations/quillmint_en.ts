@@ -1340,6 +1340,14 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
         <source>%1 için hesap bulunamadı.</source>
         <translation>No account found for %1.</translation>
     </message>
+    <message>
+        <source>%1 kodunu kopyalamak</source>
+        <translation>copy your %1 code</translation>
+    </message>
+    <message>
+        <source>%1 kodunu yazmak</source>
+        <translation>type your %1 code</translation>
+    </message>
 </context>
 <context>
     <name>UpdateSettings</name>

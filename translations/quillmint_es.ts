@@ -1340,6 +1340,14 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
         <source>%1 için hesap bulunamadı.</source>
         <translation>No se encontró ninguna cuenta para %1.</translation>
     </message>
+    <message>
+        <source>%1 kodunu kopyalamak</source>
+        <translation>copiar tu código de %1</translation>
+    </message>
+    <message>
+        <source>%1 kodunu yazmak</source>
+        <translation>escribir tu código de %1</translation>
+    </message>
 </context>
 <context>
     <name>UpdateSettings</name>

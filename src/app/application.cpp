@@ -162,7 +162,9 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
         commands.hooks.scanScreen = [&store] { store.scanScreen(); };
         commands.hooks.showQuickPanel = [] { QuickPanel::show(); };
         // Any web page can open an address, so typing from one asks for the unlock as copying does.
-        commands.hooks.whenUnlocked = [this](std::function<void()> action) { m_lock->unlock(std::move(action)); };
+        commands.hooks.whenUnlocked = [this](const QString &reason, std::function<void()> action) {
+            m_lock->unlock(reason, std::move(action));
+        };
     };
     m_store = std::make_unique<Store>(std::move(storeOptions));
     // The guide and the settings ask the same backends the features use.
@@ -174,8 +176,15 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
     // Typing fell back to copying: the guide says what the session lacks.
     connect(m_store.get(), &Store::typingUnavailable, this, [] { PermissionWindow::show(Permission::accessibility); });
 
+    // A permission guide is one of the application's windows: while it is open the application is not
+    // in the background, and closing it may leave the application there.
+    PermissionWindow::setShownHook([this](PermissionWindow *guide) {
+        guide->installEventFilter(this);
+        m_notice->hide();
+    });
+
     QuickPanel::setStore(m_store.get());
-    QuickPanel::setUnlockThen([this](std::function<void()> then) { m_lock->unlock(std::move(then)); });
+    QuickPanel::setAppLock(m_lock.get());
 
     m_window = new MainWindow(*m_store);
     m_window->setAttribute(Qt::WA_QuitOnClose, false);
@@ -217,7 +226,9 @@ QuillmintApp::~QuillmintApp()
         HotkeyCenter::shared().unregisterAll();
     MainWindow::setOpener({});
     Permissions::setCheck({});
+    PermissionWindow::setShownHook({});
     QuickPanel::setStore(nullptr);
+    QuickPanel::setAppLock(nullptr);
     delete m_panel;
     delete m_window;
     delete m_settings;
@@ -397,7 +408,7 @@ bool QuillmintApp::eventFilter(QObject *watched, QEvent *event)
         // Decide once the window has left the screen, so it no longer counts as open.
         QTimer::singleShot(0, this, [this] {
             const bool anyOpen = (m_window && m_window->isVisible()) || (m_settings && m_settings->isVisible())
-                || (m_about && m_about->isVisible());
+                || (m_about && m_about->isVisible()) || PermissionWindow::anyVisible();
             if (anyOpen)
                 return;
             finishStart();

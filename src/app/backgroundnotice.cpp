@@ -133,8 +133,9 @@ void BackgroundNotice::show()
     card->adjustSize();
 
     const QRect area = screen->availableGeometry();
-    // 8 px from the right edge and 4 px below the top of the free area, counted from the card itself.
-    card->move(area.right() + 1 - card->width() + shadowMargin - 8, area.top() + 4 - shadowMargin);
+    // The window 8 px from the right edge and 4 px below the top of the free area, so the card inside
+    // its shadow margin sits 20 × 16 from the corner, and nothing of it under a panel or off screen.
+    card->move(area.right() + 1 - card->width() - 8, area.top() + 4);
     card->setWindowOpacity(0);
     card->show();
     auto *fade = new QPropertyAnimation(card, "windowOpacity", card);

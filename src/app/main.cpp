@@ -11,6 +11,7 @@
 #include <malloc.h>
 #include <optional>
 #include <string>
+#include <sys/prctl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -104,6 +105,9 @@ void configureFonts()
 
 int main(int argc, char *argv[])
 {
+    // Keys and codes pass through this process's memory: no core dump and no debugger of the same
+    // user gets to read them (nor /proc/<pid>/mem).
+    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
     const bool command = StartArgs::isCommand(argc, argv);
     if (!command && handOver(StartArgs::address(argc, argv)))
         return 0;

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 AppLock *sharedLock = nullptr;
@@ -104,11 +106,16 @@ void AppLock::checkIdle()
     if (!current || !current->enabled || current->demo || m_locked || current->afterMinutes < 1)
         return;
     const qint64 idleMs = m_lastActivity.msecsTo(now());
-    if (idleMs > current->afterMinutes * 60 * 1000)
+    if (idleMs > std::min(current->afterMinutes, longestIdleMinutes) * 60 * 1000)
         setLocked(true);
 }
 
 void AppLock::unlock(std::function<void()> then)
+{
+    unlock(QCoreApplication::translate("AppLock", "kodlarını göstermek"), std::move(then));
+}
+
+void AppLock::unlock(const QString &reason, std::function<void()> then)
 {
     if (!m_locked) {
         if (then)
@@ -119,18 +126,17 @@ void AppLock::unlock(std::function<void()> then)
         return;
     setAuthenticating(true);
     QPointer<AppLock> self(this);
-    m_authenticator.authenticate(
-        QCoreApplication::translate("AppLock", "kodlarını göstermek"), [self, then = std::move(then)](bool ok) {
-            if (!self)
-                return;
-            self->setAuthenticating(false);
-            if (!ok)
-                return;
-            self->setLocked(false);
-            self->noteActivity();
-            if (then)
-                then();
-        });
+    m_authenticator.authenticate(reason, [self, then = std::move(then)](bool ok) {
+        if (!self)
+            return;
+        self->setAuthenticating(false);
+        if (!ok)
+            return;
+        self->setLocked(false);
+        self->noteActivity();
+        if (then)
+            then();
+    });
 }
 
 void AppLock::confirm(const QString &reason, std::function<void(bool)> then)

@@ -27,6 +27,8 @@ public:
     using Clock = std::function<QDateTime()>;
 
     static constexpr std::chrono::seconds idleCheckInterval {15};
+    /// Idle minutes beyond this (a year) count as this: the time is then computed without overflow.
+    static constexpr qint64 longestIdleMinutes = 366 * 24 * 60;
 
     /// `authenticator` must outlive the lock. Without a clock the system clock is used.
     explicit AppLock(Authenticator &authenticator, Clock clock = {}, QObject *parent = nullptr);
@@ -56,6 +58,9 @@ public:
     /// When locked, asks for authentication and runs `then` after success; otherwise runs it at once.
     /// While a prompt is open the request, with its action, is dropped.
     void unlock(std::function<void()> then = {});
+    /// The same, with the prompt naming what `then` will do ("GitHub kodunu yazmak") instead of
+    /// showing the codes.
+    void unlock(const QString &reason, std::function<void()> then);
     /// Asks for authentication with `reason` and reports the outcome; never touches `locked`.
     void confirm(const QString &reason, std::function<void(bool)> then);
 

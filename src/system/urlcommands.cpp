@@ -98,21 +98,24 @@ void UrlCommands::run(const QString &address)
             notFound(query);
             return;
         }
-        if (command == u"copy"_s) {
-            // The lock's check for every copy belongs to Store::copy itself.
-            m_store->copy(*account);
-            return;
-        }
-        // Store::type never asks for the owner, but any web page can open this address: typing from
-        // here waits for the unlock as copying does.
-        auto type = [store = m_store, account = *account] {
-            if (store)
+        // Any web page can open this address, so the unlock prompt says what it is about to do and
+        // for which account, and runs only that. Store::type never asks for the owner by itself.
+        const bool copy = command == u"copy"_s;
+        const QString reason = copy
+            ? QCoreApplication::translate("URLCommands", "%1 kodunu kopyalamak").arg(account->label())
+            : QCoreApplication::translate("URLCommands", "%1 kodunu yazmak").arg(account->label());
+        auto action = [store = m_store, account = *account, copy] {
+            if (!store)
+                return;
+            if (copy)
+                store->copy(account);
+            else
                 store->type(account);
         };
         if (hooks.whenUnlocked)
-            hooks.whenUnlocked(type);
+            hooks.whenUnlocked(reason, std::move(action));
         else
-            type();
+            action();
     } else if (command == u"scan"_s) {
         if (hooks.scanScreen)
             hooks.scanScreen();

@@ -21,8 +21,9 @@ public:
         std::function<void()> scanScreen;
         std::function<void()> showQuickPanel;
         /// Runs an action once the owner has unlocked the application, or at once when it is not
-        /// locked; unset, the action runs at once.
-        std::function<void(std::function<void()> action)> whenUnlocked;
+        /// locked; the prompt names the action by `reason` ("GitHub kodunu yazmak"). Unset, the
+        /// action runs at once.
+        std::function<void(const QString &reason, std::function<void()> action)> whenUnlocked;
     };
 
     explicit UrlCommands(QObject *parent = nullptr);

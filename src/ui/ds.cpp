@@ -127,6 +127,9 @@ QFont DS::font(Text style, QFont::Weight weight, const QFont &base)
     case Text::title2:
         pixels = 17;
         break;
+    case Text::title3:
+        pixels = 15;
+        break;
     case Text::body:
         pixels = 13;
         break;

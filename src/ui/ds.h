@@ -29,7 +29,7 @@ struct DS {
     static QPalette palette(Appearance appearance);
 
     /// Text styles, in pixels at scale 1.
-    enum class Text { title2, body, callout, caption, caption2 };
+    enum class Text { title2, title3, body, callout, caption, caption2 };
     /// The application font at the style's size and the given weight.
     static QFont font(Text style, QFont::Weight weight = QFont::Normal, const QFont &base = QFont());
     /// The system's fixed-width font at the given pixel size, semibold (for codes).

@@ -494,6 +494,10 @@ void MainWindow::askToDelete(const Account &account)
                  "kapatmadıysan önce yedek kodlarını kontrol et."),
         QMessageBox::NoButton, this);
     box->setObjectName(u"deleteConfirmation"_s);
+    // Desktops do not draw the title of a dialog attached to its window, so the question heads the
+    // dialog itself and the explanation goes under it.
+    box->setInformativeText(box->text());
+    box->setText(tr("Hesap silinsin mi?"));
     m_deleteBox = box;
     QPushButton *remove = box->addButton(tr("Sil"), QMessageBox::DestructiveRole);
     QPushButton *cancel = box->addButton(tr("Vazgeç"), QMessageBox::RejectRole);

@@ -5,6 +5,7 @@
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -13,9 +14,10 @@
 
 using namespace Qt::StringLiterals;
 
-PasswordDialog::PasswordDialog(const QString &reason, Check check, QWidget *parent)
+PasswordDialog::PasswordDialog(const QString &reason, Check check, QWidget *parent, std::shared_ptr<Failures> failures)
     : QDialog(parent)
     , m_check(std::move(check))
+    , m_failures(failures ? std::move(failures) : std::make_shared<Failures>())
 {
     setObjectName(u"passwordDialog"_s);
     setWindowTitle(u"Quillmint"_s);
@@ -65,25 +67,67 @@ PasswordDialog::PasswordDialog(const QString &reason, Check check, QWidget *pare
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_confirm, &QPushButton::clicked, this, &PasswordDialog::submit);
     connect(m_password, &QLineEdit::returnPressed, this, &PasswordDialog::submit);
-    connect(m_password, &QLineEdit::textChanged, this,
-        [this](const QString &text) { m_confirm->setEnabled(!m_busy && !text.isEmpty()); });
+    connect(m_password, &QLineEdit::textChanged, this, &PasswordDialog::updateConfirm);
+    m_wait.setSingleShot(true);
+    connect(&m_wait, &QTimer::timeout, this, &PasswordDialog::updateConfirm);
+    // A prompt opened again right after a wrong answer still waits out that answer's delay.
+    if (!m_failures->nextTry.hasExpired())
+        m_wait.start(std::chrono::milliseconds(m_failures->nextTry.remainingTime()));
 
     setMinimumWidth(360);
     m_password->setFocus();
 }
 
+std::chrono::milliseconds PasswordDialog::retryDelay(int failures)
+{
+    if (failures <= 0)
+        return std::chrono::milliseconds(0);
+    const std::chrono::milliseconds longest = longestWait;
+    // Past five doublings the wait is at its longest anyway; the shift stays small.
+    const std::chrono::milliseconds grown(qint64(1000) << std::min(failures - 1, 5));
+    return std::min(grown, longest);
+}
+
+void PasswordDialog::updateConfirm()
+{
+    m_confirm->setEnabled(!m_busy && !waiting() && !m_password->text().isEmpty());
+}
+
 void PasswordDialog::setBusy(bool busy)
 {
     m_busy = busy;
-    m_password->setEnabled(!busy);
-    m_confirm->setEnabled(!busy && !m_password->text().isEmpty());
+    // Read-only rather than disabled: a disabled field hands the focus on to "Vazgeç", and the
+    // Return that started the check would then cancel the dialog.
+    m_password->setReadOnly(busy);
+    updateConfirm();
     m_confirm->setText(busy ? tr("Denetleniyor…") : tr("Tamam"));
     setCursor(busy ? Qt::BusyCursor : Qt::ArrowCursor);
 }
 
+void PasswordDialog::waitForNextTry()
+{
+    ++m_failures->count;
+    const std::chrono::milliseconds delay = retryDelay(m_failures->count);
+    m_failures->nextTry.setRemainingTime(delay);
+    m_wait.start(delay);
+    updateConfirm();
+}
+
+void PasswordDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Return always means "check this password", wherever the focus is and whatever button the
+    // dialog would take as its default meanwhile; "Vazgeç" answers Escape or its own click.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        submit();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void PasswordDialog::submit()
 {
-    if (m_busy || m_password->text().isEmpty() || !m_check)
+    if (m_busy || waiting() || m_password->text().isEmpty() || !m_check)
         return;
     // The field lets go of its text, so the checker holds the only copy and can wipe it.
     QString password = m_password->text();
@@ -96,9 +140,11 @@ void PasswordDialog::submit()
             return;
         self->setBusy(false);
         if (ok) {
+            self->m_failures->count = 0;
             self->accept();
             return;
         }
+        self->waitForNextTry();
         self->m_error->setText(tr("Parola yanlış. Yeniden dene."));
         self->m_error->show();
         self->m_password->setFocus();
@@ -112,7 +158,7 @@ PasswordPrompt::PasswordPrompt(PasswordDialog::Check check)
 void PasswordPrompt::authenticate(const QString &reason, std::function<void(bool)> done)
 {
     // Above every window: it may come from the tray panel or an address command with no window open.
-    auto *dialog = new PasswordDialog(reason, m_check);
+    auto *dialog = new PasswordDialog(reason, m_check, nullptr, m_failures);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::ApplicationModal);
     QObject::connect(dialog, &QDialog::finished, dialog, [done = std::move(done)](int result) {

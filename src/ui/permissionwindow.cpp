@@ -23,6 +23,12 @@ QHash<Permission, QPointer<PermissionWindow>> &windows()
     return open;
 }
 
+std::function<void(PermissionWindow *)> &shownHook()
+{
+    static std::function<void(PermissionWindow *)> hook;
+    return hook;
+}
+
 QPixmap symbol(const QString &name, const QColor &color, int size)
 {
     return Icons::tinted(name, color).pixmap(size, size);
@@ -42,12 +48,31 @@ void PermissionWindow::show(Permission permission, std::function<void()> onGrant
     window->QWidget::show();
     window->raise();
     window->activateWindow();
+    if (shownHook())
+        shownHook()(window);
 }
 
 void PermissionWindow::close(Permission permission)
 {
-    if (PermissionWindow *window = windows().take(permission))
+    if (PermissionWindow *window = windows().take(permission)) {
+        // Closed as its title bar would close it, so whoever counts the open windows hears of it.
+        window->QWidget::close();
         window->deleteLater();
+    }
+}
+
+bool PermissionWindow::anyVisible()
+{
+    for (const QPointer<PermissionWindow> &window : std::as_const(windows())) {
+        if (window && window->isVisible())
+            return true;
+    }
+    return false;
+}
+
+void PermissionWindow::setShownHook(std::function<void(PermissionWindow *)> hook)
+{
+    shownHook() = std::move(hook);
 }
 
 PermissionWindow *PermissionWindow::find(Permission permission)

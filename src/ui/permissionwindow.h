@@ -23,6 +23,11 @@ public:
     static void close(Permission permission);
     /// The open guide for a permission, if any (for tests).
     static PermissionWindow *find(Permission permission);
+    /// Whether a guide is on screen: it is one of the application's windows.
+    static bool anyVisible();
+    /// Called with the guide each time `show` brings one to the screen, so that the application can
+    /// count it among its windows.
+    static void setShownHook(std::function<void(PermissionWindow *)> hook);
 
     bool isGranted() const { return m_granted; }
 

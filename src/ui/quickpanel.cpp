@@ -1,6 +1,7 @@
 #include "ui/quickpanel.h"
 
 #include "store/store.h"
+#include "system/applock.h"
 #include "system/browsercontext.h"
 #include "system/linux/x11focus.h"
 #include "system/quickpanelmodel.h"
@@ -120,7 +121,9 @@ struct State {
     QPointer<QObject> monitor;
     bool monitoring = false;
     quint32 previousWindow = 0; // the X window to give the focus back to
+    BrowserContext::FrontWindow front; // that window, as the browser lookup sees it
     QuickPanel::UnlockThen unlockThen;
+    QMetaObject::Connection lockWatch;
 };
 
 State &state()
@@ -230,7 +233,7 @@ PanelWindow::PanelWindow(Store &store, QuickPanelModel &model)
     column->setSpacing(0);
 
     auto *searchRow = new QHBoxLayout;
-    searchRow->setContentsMargins(16, 16, 16, 14);
+    searchRow->setContentsMargins(16, 30, 16, 12);
     searchRow->setSpacing(8);
     auto *magnifier = new QLabel(this);
     magnifier->setPixmap(Icons::tinted(u"edit-find"_s, ds.secondaryLabel).pixmap(QSize(18, 18), devicePixelRatioF()));
@@ -239,7 +242,7 @@ PanelWindow::PanelWindow(Store &store, QuickPanelModel &model)
     m_search->setObjectName(u"quickPanelSearch"_s);
     m_search->setPlaceholderText(QCoreApplication::translate("QuickPanel", "Hesap ara"));
     m_search->setFrame(false);
-    m_search->setFont(DS::font(DS::Text::title2));
+    m_search->setFont(DS::font(DS::Text::title3));
     m_search->setStyleSheet(u"background: transparent;"_s);
     searchRow->addWidget(m_search, 1);
     column->addLayout(searchRow);
@@ -377,15 +380,21 @@ void showUnlocked()
         return;
     if (!s.panel)
         s.panel = new PanelWindow(*s.store, QuickPanel::model());
-    QuickPanel::model().reset();
+    QuickPanelModel &model = QuickPanel::model();
+    const bool reopening = s.panel->isVisible();
+    const std::optional<QString> host = model.host();
+    model.reset();
 
-    // Opening again while open keeps the window that was in front before the first opening.
-    if (!s.panel->isVisible()) {
+    // Opening again while open keeps the window that was in front before the first opening, and so
+    // its site: the browser is asked again, and the site's accounts stay first meanwhile.
+    if (reopening) {
+        model.setHost(host);
+    } else {
         s.previousWindow = X11Focus::focusedWindow();
-        const BrowserContext::FrontWindow front = X11Focus::describe(s.previousWindow);
-        if (BrowserContext::isBrowser(front))
-            lookUpHost(front);
+        s.front = X11Focus::describe(s.previousWindow);
     }
+    if (BrowserContext::isBrowser(s.front))
+        lookUpHost(s.front);
 
     QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
     if (!screen)
@@ -482,6 +491,24 @@ QWidget *window()
 void setUnlockThen(UnlockThen unlockThen)
 {
     state().unlockThen = std::move(unlockThen);
+}
+
+void setAppLock(AppLock *lock)
+{
+    State &s = state();
+    QObject::disconnect(s.lockWatch);
+    if (!lock) {
+        s.unlockThen = {};
+        return;
+    }
+    s.unlockThen = [lock = QPointer<AppLock>(lock)](std::function<void()> then) {
+        if (lock)
+            lock->unlock(std::move(then));
+    };
+    s.lockWatch = QObject::connect(lock, &AppLock::lockedChanged, lock, [](bool locked) {
+        if (locked)
+            close();
+    });
 }
 
 QPoint position(const QRect &available)

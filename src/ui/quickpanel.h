@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class AppLock;
 class QuickPanelModel;
 class QWidget;
 class Store;
@@ -45,6 +46,9 @@ QWidget *window();
 /// the lock exists it runs `then` at once; `show` goes through it.
 using UnlockThen = std::function<void(std::function<void()> then)>;
 void setUnlockThen(UnlockThen unlockThen);
+/// The application's lock: `show` asks it first, and the panel closes the moment it locks, codes and
+/// all. Null lets go of it.
+void setAppLock(AppLock *lock);
 
 /// Where the panel goes: centred on `available` (a screen's available area), its top edge
 /// `topOffset` of the available height below the top.

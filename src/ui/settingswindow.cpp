@@ -38,6 +38,35 @@ using SheetParts::TextStyle;
 
 namespace {
 
+/// One line of text that gives up its middle when it does not fit: a version's start and end both
+/// say something.
+class MiddleElidedLabel : public QWidget {
+public:
+    MiddleElidedLabel(const QString &text, QWidget *parent)
+        : QWidget(parent)
+        , m_text(text)
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+
+    QString text() const { return m_text; }
+    /// What is on screen at the current width.
+    QString shownText() const { return fontMetrics().elidedText(m_text, Qt::ElideMiddle, width()); }
+    QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(m_text), fontMetrics().height()}; }
+    QSize minimumSizeHint() const override { return {0, fontMetrics().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shownText());
+    }
+
+private:
+    QString m_text;
+};
+
 QSettings appSettings()
 {
     return QSettings(u"Quillmint"_s, u"Quillmint"_s);
@@ -252,10 +281,13 @@ SettingsWindow::SettingsWindow(Store &store, Hooks hooks, QWidget *parent)
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
     auto *title = new QLabel(tr("Ayarlar"), band);
-    title->setFont(DS::font(DS::Text::title2, QFont::DemiBold, font()));
+    title->setFont(DS::font(DS::Text::title3, QFont::DemiBold, font()));
     titles->addWidget(title);
-    titles->addWidget(
-        SheetParts::label(u"Quillmint "_s + QCoreApplication::applicationVersion(), TextStyle::callout, true, false));
+    auto *subtitle = new MiddleElidedLabel(u"Quillmint "_s + QCoreApplication::applicationVersion(), band);
+    subtitle->setObjectName(u"bandSubtitle"_s);
+    subtitle->setFont(SheetParts::font(TextStyle::callout, QApplication::font()));
+    subtitle->setForegroundRole(QPalette::PlaceholderText);
+    titles->addWidget(subtitle);
     bandRow->addLayout(titles, 1);
     column->addWidget(band);
     auto *hairline = new Filled(&DS::hairline, this);

@@ -16,6 +16,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -24,6 +29,51 @@ struct Result {
     int status = -1;
     QString out;
 };
+
+/// Asks an X window to close, as a window manager would on a click of its close button (the test
+/// session has no window manager).
+bool closeWindow(const QString &id)
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    const auto disconnect = qScopeGuard([connection] { xcb_disconnect(connection); });
+    if (xcb_connection_has_error(connection))
+        return false;
+    const auto atom = [connection](const char *name) {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return found;
+    };
+    xcb_client_message_event_t event {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = id.toUInt();
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+    return xcb_flush(connection) > 0;
+}
+
+/// A command as a user without privileges runs it: for root, with every capability dropped, so that
+/// the kernel's checks between two processes of one user apply as they do on a desktop.
+std::pair<QString, QStringList> unprivileged(const QString &program, const QStringList &arguments)
+{
+    if (::geteuid() != 0)
+        return {program, arguments};
+    return {u"setpriv"_s, QStringList {u"--bounding-set=-all"_s, u"--inh-caps=-all"_s, u"--"_s, program} + arguments};
+}
+
+/// Whether another program of the same user may read the process's memory-backed files, as a
+/// debugger would.
+bool readableBySameUser(qint64 pid)
+{
+    const auto [program, arguments] = unprivileged(u"cat"_s, {u"/proc/%1/environ"_s.arg(pid)});
+    QProcess reader;
+    reader.start(program, arguments);
+    return reader.waitForFinished(10000) && reader.exitStatus() == QProcess::NormalExit && reader.exitCode() == 0;
+}
 
 } // namespace
 
@@ -102,7 +152,9 @@ private Q_SLOTS:
     void addByKeyThenCopyFromTheList()
     {
         QProcess app;
-        app.setProcessEnvironment(m_env);
+        QProcessEnvironment env = m_env;
+        env.insert(u"LD_DEBUG"_s, u"files"_s);
+        app.setProcessEnvironment(env);
         app.start(QStringLiteral(QUILLMINT_BINARY), {});
         QVERIFY(app.waitForStarted());
         const auto stop = qScopeGuard([&app] {
@@ -118,11 +170,11 @@ private Q_SLOTS:
         QCOMPARE(quillmint({}).status, 0);
         QCOMPARE(app.state(), QProcess::Running);
 
-        // The drawn window needed no icon theme: no icon engine and no image plugin got loaded.
-        QFile maps(u"/proc/%1/maps"_s.arg(app.processId()));
-        QVERIFY(maps.open(QIODevice::ReadOnly));
-        const QByteArray mapped = maps.readAll();
-        QVERIFY2(!mapped.contains("/iconengines/") && !mapped.contains("/imageformats/"), mapped.constData());
+        // The drawn window needed no icon theme: no icon engine and no image plugin got loaded. The
+        // loader says what it loads (the process's own maps are closed to other programs).
+        const QByteArray loaded = app.readAllStandardError();
+        QVERIFY2(loaded.contains("file="), "the loader reported nothing");
+        QVERIFY2(!loaded.contains("/iconengines/") && !loaded.contains("/imageformats/"), loaded.constData());
 
         QCOMPARE(xdotool({u"key"_s, u"ctrl+n"_s}).status, 0);
         QTest::qWait(500);
@@ -159,6 +211,114 @@ private Q_SLOTS:
                   .out.trimmed();
         QVERIFY(QRegularExpression(u"^[0-9]{6}$"_s).match(pasted).hasMatch());
         QVERIFY2(pasted == now || pasted == before, qPrintable(pasted));
+    }
+
+    // Keys and codes pass through the program's memory: neither the application nor a command that
+    // reads a key lets a debugger or a core dump of the same user at it. A plain process of the same
+    // user shows that the check can read one that does allow it.
+    void keysStayOutOfReach_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("a plain process") << u"sleep"_s << QStringList {u"60"_s} << true;
+        QTest::newRow("the application") << QStringLiteral(QUILLMINT_BINARY) << QStringList() << false;
+        QTest::newRow("totp reading its key")
+            << QStringLiteral(QUILLMINT_BINARY) << QStringList {u"totp"_s, u"-"_s} << false;
+    }
+    void keysStayOutOfReach()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, readable);
+        QProcess process;
+        process.setProcessEnvironment(m_env);
+        const auto [command, commandArguments] = unprivileged(program, arguments);
+        process.start(command, commandArguments);
+        QVERIFY(process.waitForStarted());
+        const auto stop = qScopeGuard([&process] {
+            process.closeWriteChannel();
+            process.terminate();
+            if (!process.waitForFinished(5000))
+                process.kill();
+        });
+        if (readable) {
+            QVERIFY(readableBySameUser(process.processId()));
+            return;
+        }
+        // From the start of its own code on; the loader's moments before do not count.
+        QTRY_VERIFY_WITH_TIMEOUT(!readableBySameUser(process.processId()), 20000);
+        QCOMPARE(process.state(), QProcess::Running);
+    }
+
+    // A permission guide is one of the application's windows. Without a tray, closing the last window
+    // ends the application: closing the main window while a guide is open must not, closing the guide
+    // then does.
+    void permissionGuideCountsAsAWindow()
+    {
+        // The program without its input module, beside the others: nothing can be typed, so typing a
+        // code opens the accessibility guide.
+        QTemporaryDir programDir;
+        const QFileInfo original(QStringLiteral(QUILLMINT_BINARY));
+        const QString program = programDir.filePath(u"quillmint"_s);
+        QVERIFY(QFile::copy(original.filePath(), program));
+        QVERIFY(QFile::setPermissions(program, QFile::permissions(original.filePath())));
+        for (const QFileInfo &module : original.dir().entryInfoList({u"libquillmint*.so"_s}, QDir::Files)) {
+            if (module.fileName() != u"libquillmint-xinput.so"_s)
+                QVERIFY(QFile::link(module.absoluteFilePath(), programDir.filePath(module.fileName())));
+        }
+
+        QProcess app;
+        app.setProcessEnvironment(m_env);
+        app.start(program, {});
+        QVERIFY(app.waitForStarted());
+        const auto stop = qScopeGuard([&app] {
+            app.terminate();
+            if (!app.waitForFinished(5000))
+                app.kill();
+        });
+        const QString window = mainWindow();
+        QVERIFY2(!window.isEmpty(), "the main window did not appear");
+
+        QFile link(m_dir->filePath(u"link.txt"_s));
+        QVERIFY(link.open(QIODevice::WriteOnly));
+        link.write("otpauth://totp/Example:carol?secret=JBSWY3DPEHPK3PXP&issuer=Example\n");
+        link.close();
+        QCOMPARE(quillmint({u"import"_s, link.fileName()}).status, 0);
+        QTest::qWait(1000);
+        QCOMPARE(xdotool({u"key"_s, u"Return"_s}).status, 0);
+        QJsonArray listed;
+        for (int attempt = 0; attempt < 50 && listed.isEmpty(); ++attempt) {
+            QTest::qWait(100);
+            listed = QJsonDocument::fromJson(quillmint({u"list"_s, u"--json"_s}).out.toUtf8()).array();
+        }
+        QCOMPARE(listed.size(), 1);
+
+        QCOMPARE(quillmint({u"quillmint://type?account=Example"_s}).status, 0);
+        QString guide;
+        for (int attempt = 0; attempt < 100 && guide.isEmpty(); ++attempt) {
+            QTest::qWait(100);
+            guide = xdotool({u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Kodu tek "_s})
+                        .out.section(u'\n', 0, 0)
+                        .trimmed();
+        }
+        QVERIFY2(!guide.isEmpty(), "the guide did not appear");
+
+        const auto mainWindowShown = [this] {
+            return !xdotool({u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Quillmint$"_s}).out.trimmed().isEmpty();
+        };
+        for (int attempt = 0; attempt < 20 && mainWindowShown(); ++attempt) {
+            QVERIFY(closeWindow(window));
+            QTest::qWait(500);
+        }
+        QVERIFY(!mainWindowShown());
+        QTest::qWait(1000);
+        QCOMPARE(app.state(), QProcess::Running);
+
+        QVERIFY(closeWindow(guide));
+        QVERIFY(app.waitForFinished(20000));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
     }
 
     void scanAddressStagesTheCodeOnScreen()

@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -47,6 +49,11 @@ private Q_SLOTS:
         QTest::newRow("1 min") << qint64(1) << u"10:01:01"_s << true;
         QTest::newRow("0 min never by time") << qint64(0) << u"23:59:59"_s << false;
         QTest::newRow("negative minutes never by time") << qint64(-5) << u"23:59:59"_s << false;
+        // Minutes whose milliseconds would overflow are a very long time, not a few seconds.
+        QTest::newRow("largest value") << std::numeric_limits<qint64>::max() << u"10:00:35"_s << false;
+        QTest::newRow("milliseconds just past the largest")
+            << std::numeric_limits<qint64>::max() / 60000 + 1 << u"23:59:59"_s << false;
+        QTest::newRow("a week") << qint64(7 * 24 * 60) << u"23:59:59"_s << false;
     }
     void idleCheck()
     {

@@ -2,7 +2,9 @@
 // a service of this suite's own); what reaches the clipboard and the keyboard is recorded at the
 // store's seams.
 
+#include "fakeauthenticator.h"
 #include "store/store.h"
+#include "system/applock.h"
 #include "system/linux/libsecretstore.h"
 #include "system/urlcommands.h"
 
@@ -195,7 +197,8 @@ private Q_SLOTS:
         f.open(f.options());
         QCOMPARE(f.store->add(fixture), fixture.size());
         std::function<void()> held;
-        f.commands.hooks.whenUnlocked = [&held](std::function<void()> action) { held = std::move(action); };
+        f.commands.hooks.whenUnlocked
+            = [&held](const QString &, std::function<void()> action) { held = std::move(action); };
 
         f.commands.run(u"quillmint://type?account=amazon"_s);
         QTest::qWait(300);
@@ -204,6 +207,67 @@ private Q_SLOTS:
         QVERIFY(held);
         held();
         QTRY_COMPARE(f.typed, QStringList {f.codeOf(u"Amazon"_s)});
+    }
+
+    // Any web page can open these addresses. While locked, the prompt says what the address will do
+    // and to which account, and the unlock carries out that one address: others that arrive while the
+    // prompt is open do not ride along, and a cancelled prompt does nothing.
+    void lockedPromptNamesTheActionAndRunsOnlyIt_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("unlocked");
+        QTest::addColumn<QString>("copied");
+        QTest::addColumn<QString>("typed");
+        const QString none;
+        QTest::newRow("type") << u"quillmint://type?account=hub"_s << u"GitHub kodunu yazmak"_s << true << none
+                              << u"GitHub"_s;
+        QTest::newRow("copy") << u"quillmint://copy?account=hub"_s << u"GitHub kodunu kopyalamak"_s << true
+                              << u"GitHub"_s << none;
+        QTest::newRow("account without an issuer: its name")
+            << u"quillmint://copy?account=gitlab"_s << u"bob@gitlab.com kodunu kopyalamak"_s << true
+            << u"bob@gitlab.com"_s << none;
+        QTest::newRow("type, cancelled") << u"quillmint://type?account=hub"_s << u"GitHub kodunu yazmak"_s << false
+                                         << none << none;
+        QTest::newRow("copy, cancelled") << u"quillmint://copy?account=hub"_s << u"GitHub kodunu kopyalamak"_s << false
+                                         << none << none;
+    }
+    void lockedPromptNamesTheActionAndRunsOnlyIt()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, reason);
+        QFETCH(bool, unlocked);
+        QFETCH(QString, copied);
+        QFETCH(QString, typed);
+
+        FakeAuthenticator prompt;
+        AppLock lock(prompt);
+        lock.setPolicySource([] { return AppLock::Policy {true, 5, false}; });
+        Fixture f;
+        Store::Options options = f.options();
+        options.unlockThen = [&lock](std::function<void()> then) { lock.unlock(std::move(then)); };
+        f.open(std::move(options));
+        QCOMPARE(f.store->add(fixture), fixture.size());
+        f.commands.hooks.whenUnlocked
+            = [&lock](const QString &why, std::function<void()> action) { lock.unlock(why, std::move(action)); };
+        lock.lock();
+        f.copied.clear();
+
+        f.commands.run(address);
+        f.commands.run(u"quillmint://copy?account=amazon"_s);
+        f.commands.run(u"quillmint://type?account=zulip"_s);
+        QCOMPARE(prompt.reasons, QStringList {reason});
+        QVERIFY(f.copied.isEmpty());
+        QVERIFY(f.typed.isEmpty());
+
+        prompt.answer(unlocked);
+        QCOMPARE(lock.locked(), !unlocked);
+        if (!typed.isNull())
+            QTRY_COMPARE(f.typed, QStringList {f.codeOf(typed)});
+        QTest::qWait(300); // room for anything else to arrive
+        QCOMPARE(f.typed, typed.isNull() ? QStringList() : QStringList {f.codeOf(typed)});
+        QCOMPARE(f.copied, copied.isNull() ? QStringList() : QStringList {f.codeOf(copied)});
+        QCOMPARE(prompt.open(), 0);
     }
 
     void nothingHappensWithoutAStore()

@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -187,18 +189,113 @@ private Q_SLOTS:
         QTest::keyClicks(dialog.passwordField(), u"yanlis"_s);
         QTest::keyClick(dialog.passwordField(), Qt::Key_Return);
         QVERIFY(dialog.busy());
-        QVERIFY(!dialog.passwordField()->isEnabled());
+        QVERIFY(dialog.passwordField()->isReadOnly());
         QVERIFY(dialog.passwordField()->text().isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(!dialog.busy(), 20000);
         QVERIFY(dialog.isVisible());
         QVERIFY(dialog.errorLine()->isVisibleTo(&dialog));
         QCOMPARE(dialog.errorLine()->text(), u"Parola yanlış. Yeniden dene."_s);
-        QVERIFY(dialog.passwordField()->isEnabled());
+        QVERIFY(!dialog.passwordField()->isReadOnly());
 
         dialog.passwordField()->setText(QString::fromUtf8(QUILLMINT_TEST_PASSWORD));
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.waiting(), 5000); // the wrong answer's wait
         dialog.confirmButton()->click();
         QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 20000);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
+    // Return in the field checks the password, and the dialog waits for the answer: the field keeps
+    // the focus meanwhile, so neither that Return nor another one reaches "Vazgeç".
+    void returnChecksAndTheDialogWaitsForTheAnswer()
+    {
+        QStringList checked;
+        std::function<void(bool)> answer;
+        PasswordDialog dialog(
+            u"kodlarını göstermek"_s, [&](QString password, QObject *, std::function<void(bool)> done) {
+                checked.append(password);
+                answer = std::move(done);
+            });
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTRY_COMPARE(QApplication::focusWidget(), dialog.passwordField());
+
+        QTest::keyClicks(dialog.passwordField(), u"parola"_s);
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+        QCOMPARE(checked, QStringList {u"parola"_s});
+        QVERIFY(dialog.isVisible());
+        QVERIFY(dialog.busy());
+        QCOMPARE(QApplication::focusWidget(), dialog.passwordField());
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Enter);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(checked.size(), 1);
+
+        answer(true);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
+    void retryDelayGrows_data()
+    {
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("none yet") << 0 << 0;
+        QTest::newRow("first") << 1 << 1;
+        QTest::newRow("second") << 2 << 2;
+        QTest::newRow("third") << 3 << 4;
+        QTest::newRow("fifth") << 5 << 16;
+        QTest::newRow("sixth: the longest") << 6 << 30;
+        QTest::newRow("no overflow") << std::numeric_limits<int>::max() << 30;
+    }
+    void retryDelayGrows()
+    {
+        QFETCH(int, failures);
+        QFETCH(int, seconds);
+        QCOMPARE(PasswordDialog::retryDelay(failures), std::chrono::milliseconds(seconds * 1000));
+    }
+
+    // A wrong answer holds the next try back; asking again in a new prompt does not skip the wait,
+    // and the right answer starts the count again.
+    void wrongAnswerHoldsTheNextTryBack()
+    {
+        auto failures = std::make_shared<PasswordDialog::Failures>();
+        int checks = 0;
+        std::function<void(bool)> answer;
+        const PasswordDialog::Check check = [&](QString, QObject *, std::function<void(bool)> done) {
+            ++checks;
+            answer = std::move(done);
+        };
+        auto dialog = std::make_unique<PasswordDialog>(u"kodlarını göstermek"_s, check, nullptr, failures);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QTest::keyClicks(dialog->passwordField(), u"yanlis"_s);
+        QTest::keyClick(dialog->passwordField(), Qt::Key_Return);
+        answer(false);
+        QCOMPARE(failures->count, 1);
+        QVERIFY(dialog->waiting());
+        QTest::keyClicks(dialog->passwordField(), u"yine"_s);
+        QVERIFY(!dialog->confirmButton()->isEnabled());
+        QTest::keyClick(dialog->passwordField(), Qt::Key_Return);
+        QCOMPARE(checks, 1);
+
+        dialog = std::make_unique<PasswordDialog>(u"kodlarını göstermek"_s, check, nullptr, failures);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QVERIFY(dialog->waiting());
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->waiting(), 10000);
+        QTest::keyClicks(dialog->passwordField(), u"yanlis"_s);
+        QTest::keyClick(dialog->passwordField(), Qt::Key_Return);
+        QCOMPARE(checks, 2);
+        answer(false);
+        QCOMPARE(failures->count, 2);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->waiting(), 10000);
+        QTest::keyClicks(dialog->passwordField(), u"dogru"_s);
+        QTest::keyClick(dialog->passwordField(), Qt::Key_Return);
+        QCOMPARE(checks, 3);
+        answer(true);
+        QCOMPARE(failures->count, 0);
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
     }
 
     void promptReportsCancel()

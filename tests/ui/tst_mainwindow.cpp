@@ -314,8 +314,17 @@ private Q_SLOTS:
             window.askToDelete(github.account);
             auto *box = window.findChild<QMessageBox *>(u"deleteConfirmation"_s);
             QVERIFY(box);
-            QCOMPARE(box->text().left(6), u"GitHub"_s);
-            QVERIFY(box->text().contains(u"anahtarlıktan kaldırılır"_s));
+            QVERIFY(QTest::qWaitForWindowExposed(box));
+            // The question is in the dialog itself, not only in a title the desktop may not draw.
+            QStringList shown;
+            for (const QLabel *label : box->findChildren<QLabel *>()) {
+                if (label->isVisible() && !label->text().isEmpty())
+                    shown.append(label->text());
+            }
+            QVERIFY2(shown.contains(u"Hesap silinsin mi?"_s), qPrintable(shown.join(u" | "_s)));
+            const QStringList message = shown.filter(u"anahtarlıktan kaldırılır"_s);
+            QCOMPARE(message.size(), 1);
+            QCOMPARE(message.first().left(6), u"GitHub"_s);
             const QString button = confirm ? u"Sil"_s : u"Vazgeç"_s;
             for (QAbstractButton *candidate : box->buttons()) {
                 if (candidate->text() == button)

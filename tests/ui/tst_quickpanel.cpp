@@ -2,7 +2,9 @@
 // by the real keyring. A plain window of this process stands for the application that was in front.
 
 #include "../store/faultysecretstore.h"
+#include "../system/fakeauthenticator.h"
 #include "store/store.h"
+#include "system/applock.h"
 #include "system/linux/x11focus.h"
 #include "system/quickpanelmodel.h"
 #include "ui/accountroles.h"
@@ -147,6 +149,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        QuickPanel::setAppLock(nullptr);
         QuickPanel::setUnlockThen({});
         QuickPanel::setStore(nullptr);
         m_store.reset();
@@ -297,6 +300,48 @@ private Q_SLOTS:
         QCOMPARE(shownLabels(), (QStringList {u"Beta"_s, u"Alpha"_s, u"Gamma"_s}));
         press(Qt::Key_Return);
         QCOMPARE(m_copies, QStringList {m_store->code(byIssuer(u"Beta"_s))});
+    }
+
+    // Opened again while open (the shortcut pressed twice), the panel starts over but stays on the
+    // same page: the site's account is still first.
+    void reopeningWhileOpenKeepsTheSiteFirst()
+    {
+        open();
+        addAccounts();
+        QVERIFY(showPanel());
+        QuickPanel::model().setHost(u"example.com"_s);
+        type(u"a"_s);
+        press(Qt::Key_Down);
+        QuickPanel::show();
+        QVERIFY(QuickPanel::isVisible());
+        QVERIFY(searchField()->text().isEmpty());
+        QCOMPARE(shownLabels(), (QStringList {u"Beta"_s, u"Alpha"_s, u"Gamma"_s}));
+        QVERIFY(list()->model()->index(0, 0).data(SuggestedRole).toBool());
+        press(Qt::Key_Return);
+        QCOMPARE(m_copies, QStringList {m_store->code(byIssuer(u"Beta"_s))});
+    }
+
+    // Whatever locks the application (sleep, the screen saver, idle time, the lock command), the
+    // open panel and its codes go at once; opening it again asks first.
+    void lockingClosesTheOpenPanel()
+    {
+        open();
+        addAccounts();
+        FakeAuthenticator prompt;
+        AppLock lock(prompt);
+        lock.setPolicySource([] { return AppLock::Policy {true, 5, false}; });
+        QuickPanel::setAppLock(&lock);
+        QVERIFY(showPanel());
+
+        lock.lock();
+        QVERIFY(!QuickPanel::isVisible());
+        QuickPanel::show();
+        QVERIFY(!QuickPanel::isVisible());
+        QCOMPARE(prompt.open(), 1);
+        prompt.answer(true);
+        QVERIFY(QTest::qWaitForWindowActive(QuickPanel::window()));
+        QCOMPARE(shownLabels(), (QStringList {u"Alpha"_s, u"Beta"_s, u"Gamma"_s}));
+        QuickPanel::setAppLock(nullptr);
     }
 
     void clickClosesThenCopies()
