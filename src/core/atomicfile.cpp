@@ -37,7 +37,8 @@ std::optional<QString> write(const QString &path, const QByteArray &bytes, mode_
     const QFileInfo info(target);
     const QByteArray folder = QFile::encodeName(info.absolutePath());
     QByteArray temporary = QFile::encodeName(info.absolutePath() + u"/." + info.fileName() + u".XXXXXX");
-    const auto failure = [&path](int error) { return QDir::toNativeSeparators(path) + u": " + qt_error_string(error); };
+    const auto failure
+        = [&path](int error) -> QString { return QDir::toNativeSeparators(path) + u": " + qt_error_string(error); };
 
     int fd = -1;
     if (int error = fail(fault, Step::create); error != 0)
@@ -46,7 +47,7 @@ std::optional<QString> write(const QString &path, const QByteArray &bytes, mode_
     if (fd < 0)
         return failure(errno);
     // Everything up to the rename leaves the old file alone; the half-written copy goes.
-    const auto abandon = [&](int error) {
+    const auto abandon = [&](int error) -> QString {
         if (fd >= 0)
             ::close(fd);
         ::unlink(temporary.constData());

@@ -85,7 +85,7 @@ QHash<QUuid, QByteArray> Vault::load()
             QString text = it.value().toString();
             std::optional<QByteArray> key = Base32::decode(text);
             // An empty key is written as an empty text and dropped here: that is no damage.
-            const bool emptyKey = it.value().isString() && text.isEmpty();
+            const bool emptyKey = id && it.value().isString() && text.isEmpty();
             wipeSecret(text);
             if (id && key && !secrets.contains(*id)) {
                 secrets.insert(*id, std::move(*key));

@@ -431,8 +431,8 @@ void Store::takeKeyringRead(KeyringRead read)
     Q_EMIT keyringLoaded();
 }
 
-// Said once a run, after the toast of whatever operation read the item: the accounts whose keys
-// could not be used show as missing keys, and the health check names them.
+// Said once a run, after the toast of whatever operation read the item; the accounts whose keys
+// could not be used show the placeholder of a missing key.
 void Store::reportKeyringDamage(const QList<KeyringDamage> &damage)
 {
     if (m_keyringNotice || damage.isEmpty())
