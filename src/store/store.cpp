@@ -494,9 +494,10 @@ void Store::loadPrefs()
         return;
     }
     // The other settings fall back to the defaults, but a flaw elsewhere in the file must not turn the
-    // lock off. A lock kept on is saved at once, which keeps the damaged file first.
+    // lock off. The file stays as it is until the next save, which keeps it first; the shortcut is
+    // the default one, so there is nothing to register anew.
     m_prefsFileDamaged = true;
-    setPrefs(Preferences::fromDamagedJson(bytes));
+    m_prefs = Preferences::fromDamagedJson(bytes);
 }
 
 void Store::loadAccounts()

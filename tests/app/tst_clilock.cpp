@@ -151,19 +151,26 @@ private Q_SLOTS:
     void damagedSettingsKeepTheirLock_data()
     {
         QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QStringList>("password");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("err");
 
+        const QByteArray lockOn = R"({"lockEnabled":true,"clearClipboardAfter":"30"})";
         QTest::newRow("lock on, another member of the wrong type")
-            << QByteArray(R"({"lockEnabled":true,"clearClipboardAfter":"30"})") << 1 << QString()
+            << lockOn << QStringList() << 1 << QString()
             << u"Kodlar kilitli: oturum parolanı terminalde gir ya da --password-file ile ver.\n"_s;
+        const QString rightFile = writeFile(u"right"_s, QByteArray(QUILLMINT_TEST_PASSWORD) + '\n');
+        QTest::newRow("lock on, right password")
+            << lockOn << QStringList {u"--password-file"_s, rightFile} << 0 << u"287082\n"_s << QString();
         QTest::newRow("lock off, another member of the wrong type")
-            << QByteArray(R"({"lockEnabled":false,"clearClipboardAfter":"30"})") << 0 << u"287082\n"_s << QString();
+            << QByteArray(R"({"lockEnabled":false,"clearClipboardAfter":"30"})") << QStringList() << 0 << u"287082\n"_s
+            << QString();
     }
     void damagedSettingsKeepTheirLock()
     {
         QFETCH(QByteArray, settings);
+        QFETCH(QStringList, password);
         QFETCH(int, status);
         QFETCH(QString, out);
         QFETCH(QString, err);
@@ -173,7 +180,7 @@ private Q_SLOTS:
         file.write(settings);
         file.close();
 
-        const Run result = run({u"code"_s, u"kilit"_s, u"--at"_s, u"59"_s}, {});
+        const Run result = run(QStringList {u"code"_s, u"kilit"_s, u"--at"_s, u"59"_s} + password, {});
         QCOMPARE(result.err, err);
         QCOMPARE(result.status, status);
         QCOMPARE(result.out, out);

@@ -250,20 +250,18 @@ void TestStoreFiles::damagedSettingsKeepTheirLock()
     expected.lockEnabled = lockEnabled;
     QCOMPARE(store->prefs(), expected);
 
+    // Nothing is written at start, so a command-line run never rewrites the file; the first change
+    // keeps the damaged file beside the new one and says so.
+    QVERIFY(store->prefsFileDamaged());
+    QCOMPARE(readFile(store->prefsPath()), file);
+    Preferences changed = store->prefs();
+    changed.showCountdown = true;
+    store->setPrefs(changed);
     const QString kept = path(u"settings.json.damaged"_s);
     const QString notice = u"Ayarlar dosyası okunamadı. Eski dosya %1 olarak saklandı."_s.arg(kept);
-    if (!lockEnabled) {
-        // Equal to the defaults: nothing is written until the first change, and the file stays.
-        QVERIFY(store->prefsFileDamaged());
-        QCOMPARE(readFile(store->prefsPath()), file);
-        Preferences changed = store->prefs();
-        changed.showCountdown = true;
-        store->setPrefs(changed);
-        expected = changed;
-    }
-    // The lock kept on is saved at once; the damaged file is kept beside it before.
     QCOMPARE(readFile(kept), file);
-    QCOMPARE(Preferences::fromJson(readFile(store->prefsPath())), expected);
+    QCOMPARE(Preferences::fromJson(readFile(store->prefsPath())), changed);
+    QCOMPARE(changed.lockEnabled, lockEnabled);
     QVERIFY(!store->prefsFileDamaged());
     QTRY_COMPARE(store->toast(), notice);
 
