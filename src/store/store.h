@@ -121,7 +121,8 @@ public:
     /// itself before replacing it, says so in a toast, and this turns false.
     bool accountsFileDamaged() const { return m_accountsFileDamaged; }
     /// The same for "settings.json": the store started with the default settings, apart from the
-    /// lock, which follows the file's own "lockEnabled" when that is a boolean.
+    /// lock, which follows the file's own "lockEnabled" when that is a boolean. The file is kept
+    /// beside itself by the first save, which says so, and this turns false.
     bool prefsFileDamaged() const { return m_prefsFileDamaged; }
     /// A keyring item that could not be used whole: its name and the item its data was kept in
     /// (empty when that failed; the item is then not written over).
