@@ -20,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Operation { confirmImport, update, remove, changeSettings, exportBackup };
+enum class Operation { confirmImport, update, remove, changeSettings, exportBackup, exportInBackground };
 
 const QDateTime start(QDate(2025, 6, 1), QTime(9, 30, 5), Qt::UTC);
 
@@ -153,6 +153,7 @@ void TestStoreFiles::failedWriteKeepsTheFileAndSaysSo_data()
     QTest::newRow("remove") << Operation::remove;
     QTest::newRow("change a setting") << Operation::changeSettings;
     QTest::newRow("export a backup over an older one") << Operation::exportBackup;
+    QTest::newRow("export on a worker thread") << Operation::exportInBackground;
 }
 
 void TestStoreFiles::failedWriteKeepsTheFileAndSaysSo()
@@ -207,6 +208,16 @@ void TestStoreFiles::failedWriteKeepsTheFileAndSaysSo()
                 QCOMPARE(store->exportBackup(u"parola123"_s, backup), expected);
                 QCOMPARE(store->prefs().lastBackup, std::nullopt);
                 break;
+            case Operation::exportInBackground: {
+                expected = u"Yedek yazılamadı: "_s + backup + u": "_s + tooLarge;
+                std::optional<std::optional<QString>> outcome;
+                store->exportBackupInBackground(
+                    u"parola123"_s, backup, [&outcome](std::optional<QString> error) { outcome = error; });
+                QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 60000);
+                QCOMPARE(*outcome, expected);
+                QCOMPARE(store->prefs().lastBackup, std::nullopt);
+                break;
+            }
             }
         }
         // The operation's own success message never covers the failure.
