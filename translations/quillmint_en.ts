@@ -1290,6 +1290,30 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
         <source>Hesap dosyası okunamadı. Eski dosya %1 olarak saklandı.</source>
         <translation>The accounts file could not be read. The old file was kept as %1.</translation>
     </message>
+    <message>
+        <source>Yedek yazılamadı: %1</source>
+        <translation>The backup could not be written: %1</translation>
+    </message>
+    <message>
+        <source>Anahtarlıktaki “%1” kaydı bozuk; okunabilen kısmı yüklendi. Kopyası alınamadığı için kayda yazılmayacak.</source>
+        <translation>The keyring item “%1” is damaged; what could be read was loaded. No copy of it could be made, so it will not be written over.</translation>
+    </message>
+    <message>
+        <source>Anahtarlıktaki “%1” kaydı bozuk; okunabilen kısmı yüklendi. Kaydın aslı “%2” adıyla saklandı.</source>
+        <translation>The keyring item “%1” is damaged; what could be read was loaded. The original item was kept as “%2”.</translation>
+    </message>
+    <message>
+        <source>Hesap dosyası yazılamadı: %1</source>
+        <translation>The accounts file could not be written: %1</translation>
+    </message>
+    <message>
+        <source>Ayarlar dosyası yazılamadı: %1</source>
+        <translation>The settings file could not be written: %1</translation>
+    </message>
+    <message>
+        <source>Ayarlar dosyası okunamadı. Eski dosya %1 olarak saklandı.</source>
+        <translation>The settings file could not be read. The old file was kept as %1.</translation>
+    </message>
 </context>
 <context>
     <name>TrayPanel</name>

@@ -1290,6 +1290,30 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
         <source>Hesap dosyası okunamadı. Eski dosya %1 olarak saklandı.</source>
         <translation>No se pudo leer el archivo de cuentas. El archivo anterior se guardó como %1.</translation>
     </message>
+    <message>
+        <source>Yedek yazılamadı: %1</source>
+        <translation>No se pudo escribir la copia de seguridad: %1</translation>
+    </message>
+    <message>
+        <source>Anahtarlıktaki “%1” kaydı bozuk; okunabilen kısmı yüklendi. Kopyası alınamadığı için kayda yazılmayacak.</source>
+        <translation>El elemento «%1» del llavero está dañado; se cargó lo que se pudo leer. No se pudo hacer una copia, así que no se sobrescribirá.</translation>
+    </message>
+    <message>
+        <source>Anahtarlıktaki “%1” kaydı bozuk; okunabilen kısmı yüklendi. Kaydın aslı “%2” adıyla saklandı.</source>
+        <translation>El elemento «%1» del llavero está dañado; se cargó lo que se pudo leer. El original se guardó como «%2».</translation>
+    </message>
+    <message>
+        <source>Hesap dosyası yazılamadı: %1</source>
+        <translation>No se pudo escribir el archivo de cuentas: %1</translation>
+    </message>
+    <message>
+        <source>Ayarlar dosyası yazılamadı: %1</source>
+        <translation>No se pudo escribir el archivo de ajustes: %1</translation>
+    </message>
+    <message>
+        <source>Ayarlar dosyası okunamadı. Eski dosya %1 olarak saklandı.</source>
+        <translation>No se pudo leer el archivo de ajustes. El archivo anterior se guardó como %1.</translation>
+    </message>
 </context>
 <context>
     <name>TrayPanel</name>

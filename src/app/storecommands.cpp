@@ -34,25 +34,28 @@ std::optional<QString> keyringProblem(const Store &store)
 
 // A damaged accounts file reads as no accounts; without a word a script would take that for the truth.
 // No command here saves the accounts, so the file stays as it is.
+// A damaged keyring item is said the same way: its unusable part was kept aside.
 void warnIfAccountsFileDamaged(Io &io, const Store &store)
 {
-    if (!store.accountsFileDamaged())
-        return;
-    io.err << QCoreApplication::translate("Cli", "Hesap dosyası okunamadı ve olduğu gibi bırakıldı: %1")
-                  .arg(QDir::toNativeSeparators(store.accountsPath()))
-           << '\n';
+    if (store.accountsFileDamaged())
+        io.err << QCoreApplication::translate("Cli", "Hesap dosyası okunamadı ve olduğu gibi bırakıldı: %1")
+                      .arg(QDir::toNativeSeparators(store.accountsPath()))
+               << '\n';
+    if (const std::optional<QString> notice = store.keyringNotice())
+        io.err << *notice << '\n';
     io.err.flush();
 }
 
-// Whether the lock is on in the settings the application reads; a missing or damaged file means off,
-// as the application then starts with the lock off too.
+// Whether the lock is on, by the rule the application starts with: a missing file means off, and a
+// damaged one keeps its own "lockEnabled".
 bool lockEnabled()
 {
     QFile file(QDir(Store::defaultDataDir()).filePath(u"settings.json"_s));
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const std::optional<Preferences> prefs = Preferences::fromJson(file.readAll());
-    return prefs && prefs->lockEnabled;
+    const QByteArray bytes = file.readAll();
+    const std::optional<Preferences> prefs = Preferences::fromJson(bytes);
+    return prefs ? prefs->lockEnabled : Preferences::fromDamagedJson(bytes).lockEnabled;
 }
 
 // With the lock on, the owner's password comes first: from `passwordFile`, or typed on the terminal.

@@ -15,6 +15,8 @@ QByteArray Preferences::toJson() const
     QList<std::pair<QString, QByteArray>> members;
     if (shortcut)
         members.append({u"shortcut"_s, shortcut->toJson()});
+    else
+        members.append({u"shortcutRemoved"_s, Json::boolean(true)});
     members.append({u"typeDirectly"_s, Json::boolean(typeDirectly)});
     members.append({u"clearClipboardAfter"_s, Json::integer(clearClipboardAfter)});
     members.append({u"lockEnabled"_s, Json::boolean(lockEnabled)});
@@ -63,10 +65,15 @@ std::optional<Preferences> Preferences::fromJson(const QByteArray &json)
     const QJsonObject object = document.object();
 
     Preferences prefs;
+    bool shortcutRemoved = false;
+    if (!readBool(object, "shortcutRemoved"_L1, shortcutRemoved))
+        return std::nullopt;
     if (const QJsonValue value = object.value("shortcut"_L1); !value.isUndefined() && !value.isNull()) {
         prefs.shortcut = Shortcut::fromJson(value);
         if (!prefs.shortcut)
             return std::nullopt;
+    } else if (shortcutRemoved) {
+        prefs.shortcut.reset();
     }
     if (!readBool(object, "typeDirectly"_L1, prefs.typeDirectly)
         || !readInteger(object, "clearClipboardAfter"_L1, prefs.clearClipboardAfter)
@@ -79,6 +86,17 @@ std::optional<Preferences> Preferences::fromJson(const QByteArray &json)
         prefs.lastBackup = Json::dateFromJson(value);
         if (!prefs.lastBackup)
             return std::nullopt;
+    }
+    return prefs;
+}
+
+Preferences Preferences::fromDamagedJson(const QByteArray &json)
+{
+    Preferences prefs;
+    const QJsonDocument document = QJsonDocument::fromJson(json);
+    if (document.isObject()) {
+        if (const QJsonValue lock = document.object().value("lockEnabled"_L1); lock.isBool())
+            prefs.lockEnabled = lock.toBool();
     }
     return prefs;
 }

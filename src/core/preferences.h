@@ -18,10 +18,15 @@ struct Preferences {
     bool clearOnPaste = false;
     std::optional<Timestamp> lastBackup; // written back with the fractions it was read with
 
-    /// Compact JSON; "shortcut" and "lastBackup" only when set.
+    /// Compact JSON; "shortcut" and "lastBackup" only when set. Without a shortcut the record says
+    /// "shortcutRemoved":true instead, which older readers ignore (they give the default shortcut).
     QByteArray toJson() const;
     /// Every key optional (missing or null means the default); a present key of the wrong type fails.
+    /// "shortcutRemoved":true without a "shortcut" object means no shortcut.
     static std::optional<Preferences> fromJson(const QByteArray &json);
+    /// What a record that does not decode gives: the defaults, but the lock as the record sets it
+    /// when its "lockEnabled" is a boolean, so that a flaw elsewhere never turns the lock off.
+    static Preferences fromDamagedJson(const QByteArray &json);
 
     friend bool operator==(const Preferences &, const Preferences &) = default;
 };

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Members in a fixed order so that equal collections give equal item data.
@@ -74,25 +76,30 @@ QHash<QUuid, QByteArray> Vault::load()
 {
     QByteArray data = read(secretsItem);
     const std::optional<QJsonObject> object = parseObject(data);
-    wipeSecret(data);
     QHash<QUuid, QByteArray> secrets;
-    if (!object)
-        return secrets;
-    // A member of another type means the item is not the expected text-to-text object.
-    for (auto it = object->begin(); it != object->end(); ++it) {
-        if (!it.value().isString())
-            return {};
+    // Empty data is no collection at all, not a damaged one.
+    bool damaged = !object && !data.isEmpty();
+    if (object) {
+        for (auto it = object->begin(); it != object->end(); ++it) {
+            const std::optional<QUuid> id = Json::uuidFromText(it.key());
+            QString text = it.value().toString();
+            std::optional<QByteArray> key = Base32::decode(text);
+            // An empty key is written as an empty text and dropped here: that is no damage.
+            const bool emptyKey = id && it.value().isString() && text.isEmpty();
+            wipeSecret(text);
+            if (id && key && !secrets.contains(*id)) {
+                secrets.insert(*id, std::move(*key));
+                continue;
+            }
+            if (!emptyKey)
+                damaged = true; // includes a second spelling of an id already read
+            if (key)
+                wipeSecret(*key);
+        }
     }
-    for (auto it = object->begin(); it != object->end(); ++it) {
-        const std::optional<QUuid> id = Json::uuidFromText(it.key());
-        if (!id)
-            continue;
-        QString text = it.value().toString();
-        std::optional<QByteArray> key = Base32::decode(text);
-        wipeSecret(text);
-        if (key)
-            secrets.insert(*id, *key);
-    }
+    if (damaged)
+        keepAside(secretsItem, data, secretsDescription);
+    wipeSecret(data);
     return secrets;
 }
 
@@ -106,24 +113,30 @@ QHash<QUuid, QList<BackupCode>> Vault::loadCodes()
 {
     QByteArray data = read(codesItem);
     const std::optional<QJsonObject> object = parseObject(data);
-    wipeSecret(data);
-    if (!object)
-        return {};
     QHash<QUuid, QList<BackupCode>> codes;
-    for (auto it = object->begin(); it != object->end(); ++it) {
-        // One bad record fails the whole collection, as decoding the item as one value would.
-        if (!it.value().isArray())
-            return {};
-        QList<BackupCode> list;
-        for (const QJsonValue &element : it.value().toArray()) {
-            std::optional<BackupCode> code = BackupCode::fromJson(element);
-            if (!code)
-                return {};
-            list.append(*code);
+    bool damaged = !object && !data.isEmpty();
+    if (object) {
+        for (auto it = object->begin(); it != object->end(); ++it) {
+            const std::optional<QUuid> id = Json::uuidFromText(it.key());
+            if (!id || !it.value().isArray() || codes.contains(*id)) {
+                damaged = true;
+                continue;
+            }
+            // The codes that decode are kept; the list in the kept-aside item has the others.
+            QList<BackupCode> list;
+            for (const QJsonValue &element : it.value().toArray()) {
+                if (std::optional<BackupCode> code = BackupCode::fromJson(element))
+                    list.append(*code);
+                else
+                    damaged = true;
+            }
+            if (!list.isEmpty())
+                codes.insert(*id, list);
         }
-        if (const std::optional<QUuid> id = Json::uuidFromText(it.key()))
-            codes.insert(*id, list);
     }
+    if (damaged)
+        keepAside(codesItem, data, codesDescription);
+    wipeSecret(data);
     return codes;
 }
 
@@ -133,8 +146,41 @@ bool Vault::saveCodes(const QHash<QUuid, QList<BackupCode>> &codes)
     return write(codesItem, json, codesDescription);
 }
 
+void Vault::keepAside(QLatin1StringView item, const QByteArray &data, QLatin1StringView description)
+{
+    m_lastDamaged = true;
+    // The plain name first; a name that holds other data is never overwritten, and one that holds
+    // this data already means the copy is there from an earlier read.
+    for (int attempt = 1; attempt <= 20; ++attempt) {
+        QString name = QString(item) + u".damaged"_s;
+        if (attempt > 1)
+            name += u'-' + QString::number(attempt);
+        SecretStore::Item existing = m_store.read(name);
+        if (existing.status == SecretStore::Status::ok) {
+            const bool same = existing.data == data;
+            wipeSecret(existing.data);
+            if (same) {
+                m_keptAside = name;
+                return;
+            }
+            continue;
+        }
+        if (existing.status == SecretStore::Status::notFound
+            && m_store.add(name, data, QString(label), QString(description) + u" (damaged copy)"_s)
+                == SecretStore::Status::ok) {
+            m_keptAside = name;
+            return;
+        }
+        break;
+    }
+    // Without a copy, writing over the item would lose what it holds: callers read it as not read.
+    m_lastRead = SecretStore::Status::failed;
+}
+
 QByteArray Vault::read(QLatin1StringView item)
 {
+    m_lastDamaged = false;
+    m_keptAside.clear();
     SecretStore::Item result = m_store.read(QString(item));
     m_lastRead = result.status;
     if (result.status != SecretStore::Status::ok) {

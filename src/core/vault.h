@@ -22,19 +22,26 @@ public:
 
     explicit Vault(SecretStore &store);
 
-    /// Keys by account id. Never fails: a missing or damaged item gives an empty collection, and
-    /// members with a bad id or an undecodable key are left out.
+    /// Keys by account id. Never fails: a missing item gives an empty collection, and a damaged one
+    /// every member that can be used. A damaged item's data is first kept aside (see `keptAside`), as
+    /// the next save replaces it with what was used; when that fails, the read counts as `failed`.
     QHash<QUuid, QByteArray> load();
     /// Replaces the secrets item with the whole collection (update, or create when there is none).
     [[nodiscard]] bool save(const QHash<QUuid, QByteArray> &secrets);
 
-    /// Backup codes by account id; tolerant like `load`.
+    /// Backup codes by account id; tolerant like `load`, down to single codes of a list.
     QHash<QUuid, QList<BackupCode>> loadCodes();
     /// Replaces the backup-codes item; accounts with an empty list are left out.
     [[nodiscard]] bool saveCodes(const QHash<QUuid, QList<BackupCode>> &codes);
 
     /// How the last read ended; `unavailable` means no keyring answered at all.
     SecretStore::Status lastReadStatus() const { return m_lastRead; }
+    /// Whether the last read found data it could not use all of (not JSON, a member of another
+    /// type, a name that is no UUID, a key that is no Base32, a code that does not decode).
+    bool lastReadDamaged() const { return m_lastDamaged; }
+    /// The item that holds the damaged data byte for byte since the last read: the read item's name
+    /// followed by ".damaged" (and a number when that name holds other data); empty otherwise.
+    QString keptAside() const { return m_keptAside; }
 
     /// The item texts, exposed for tests and the benchmark: what `save` and `saveCodes` write.
     static QByteArray secretsJson(const QHash<QUuid, QByteArray> &secrets);
@@ -43,7 +50,10 @@ public:
 private:
     bool write(QLatin1StringView item, QByteArray &data, QLatin1StringView description);
     QByteArray read(QLatin1StringView item);
+    void keepAside(QLatin1StringView item, const QByteArray &data, QLatin1StringView description);
 
     SecretStore &m_store;
     SecretStore::Status m_lastRead = SecretStore::Status::notFound;
+    bool m_lastDamaged = false;
+    QString m_keptAside;
 };

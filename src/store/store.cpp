@@ -1,5 +1,6 @@
 #include "store/store.h"
 
+#include "core/atomicfile.h"
 #include "core/crypto.h"
 #include "core/json.h"
 #include "core/text.h"
@@ -16,7 +17,6 @@
 #include <QJsonDocument>
 #include <QLocale>
 #include <QPointer>
-#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
@@ -34,22 +34,6 @@ namespace {
 // A stored digit count is shown as is, but a damaged file must not make the placeholder huge.
 constexpr qint64 placeholderLimit = 64;
 
-// Writes to a temporary file that replaces the target, so a reader sees either the old or the new
-// file; the new file is readable by its owner only.
-bool writeAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr)
-{
-    QSaveFile file(path);
-    bool done = file.open(QIODevice::WriteOnly) && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
-        && file.write(bytes) == bytes.size();
-    if (done)
-        done = file.commit();
-    else
-        file.cancelWriting();
-    if (!done && error)
-        *error = file.errorString();
-    return done;
-}
-
 bool readable(SecretStore::Status status)
 {
     return status == SecretStore::Status::ok || status == SecretStore::Status::notFound;
@@ -58,6 +42,13 @@ bool readable(SecretStore::Status status)
 bool reachable(SecretStore::Status status)
 {
     return status != SecretStore::Status::unavailable && status != SecretStore::Status::locked;
+}
+
+// Remembers what the read just made found damaged, for the store to say on its own thread.
+void noteDamage(const Vault &vault, QLatin1StringView item, QList<Store::KeyringDamage> &damage)
+{
+    if (vault.lastReadDamaged())
+        damage.append({QString(item), vault.keptAside()});
 }
 
 void wipeKeys(QHash<QUuid, QByteArray> &keys)
@@ -120,9 +111,9 @@ bool mergeUnder(QHash<QUuid, Value> &memory, QHash<QUuid, Value> &loaded, const 
     return added;
 }
 
-// Gives the file at `from` (after symbolic links, as QSaveFile follows them when it replaces the
-// file) a second name `to`, never replacing anything already there. A hard link keeps it byte for
-// byte with its owner and mode; across file systems, a copy readable by its owner only. 0 or errno.
+// Gives the file at `from` (after symbolic links, as a save replaces the file they lead to) a second name `to`, never
+// replacing anything already there. A hard link keeps it byte for byte with its owner and mode; across file systems, a
+// copy readable by its owner only. 0 or errno.
 int keepAs(const QString &from, const QString &to)
 {
     const QByteArray source = QFile::encodeName(from);
@@ -149,7 +140,7 @@ int keepAs(const QString &from, const QString &to)
 }
 
 // Writing replaces the target by a new file, so a FIFO, a device or a directory in its place would
-// be lost; QSaveFile itself stops only at a directory.
+// be lost; the write itself stops only at a directory.
 std::optional<QString> refuseBackupTarget(const QString &path)
 {
     struct stat info { };
@@ -157,6 +148,11 @@ std::optional<QString> refuseBackupTarget(const QString &path)
         return std::nullopt; // a missing target is created; other errors are the write's to report
     return QCoreApplication::translate("Store", "%1 sıradan bir dosya değil. Yedeği başka bir yere kaydet.")
         .arg(QDir::toNativeSeparators(path));
+}
+
+QString backupWriteFailed(const QString &reason)
+{
+    return QCoreApplication::translate("Store", "Yedek yazılamadı: %1").arg(reason);
 }
 
 } // namespace
@@ -175,6 +171,7 @@ struct Store::WriteState {
     // Set when an item that could not be read before was read again.
     bool secretsReread = false;
     bool codesReread = false;
+    QList<KeyringDamage> damage;
     QHash<QUuid, QByteArray> loadedSecrets;
     QHash<QUuid, QList<BackupCode>> loadedCodes;
 
@@ -196,6 +193,7 @@ struct Store::WriteState {
         loadedSecrets = vault.load();
         secretsRead = vault.lastReadStatus();
         secretsReread = true;
+        noteDamage(vault, Vault::secretsItem, damage);
         if (!readable(secretsRead))
             return false;
         for (auto it = loadedSecrets.cbegin(); it != loadedSecrets.cend(); ++it) {
@@ -212,6 +210,7 @@ struct Store::WriteState {
         loadedCodes = vault.loadCodes();
         codesRead = vault.lastReadStatus();
         codesReread = true;
+        noteDamage(vault, Vault::codesItem, damage);
         if (!readable(codesRead))
             return false;
         for (auto it = loadedCodes.cbegin(); it != loadedCodes.cend(); ++it) {
@@ -380,6 +379,7 @@ std::shared_ptr<Store::WriteState> Store::snapshot() const
 // What a write read again goes under the store's own entries; ids removed meanwhile stay out.
 void Store::takeFindings(WriteState &state)
 {
+    reportKeyringDamage(state.damage);
     if (state.secretsReread) {
         m_secretsRead = state.secretsRead;
         if (readable(m_secretsRead) && mergeUnder(m_secrets, state.loadedSecrets, m_removedIds))
@@ -398,11 +398,13 @@ Store::KeyringRead Store::readKeyring(SecretStore &keyring)
     KeyringRead read;
     read.secrets = vault.load();
     read.secretsStatus = vault.lastReadStatus();
+    noteDamage(vault, Vault::secretsItem, read.damage);
     // A keyring that did not answer or stayed locked would make start-up wait, or prompt, a second
     // time for nothing.
     if (readable(read.secretsStatus) || read.secretsStatus == SecretStore::Status::failed) {
         read.codes = vault.loadCodes();
         read.codesStatus = vault.lastReadStatus();
+        noteDamage(vault, Vault::codesItem, read.damage);
     } else {
         read.codesStatus = read.secretsStatus;
     }
@@ -411,6 +413,7 @@ Store::KeyringRead Store::readKeyring(SecretStore &keyring)
 
 void Store::takeKeyringRead(KeyringRead read)
 {
+    reportKeyringDamage(read.damage);
     // An item a write has read in the meantime is already merged; what this read found goes under
     // the store's own entries either way, and keys removed meanwhile stay removed.
     if (!readable(m_secretsRead))
@@ -426,6 +429,24 @@ void Store::takeKeyringRead(KeyringRead read)
     if (codesAdded)
         Q_EMIT backupCodesChanged();
     Q_EMIT keyringLoaded();
+}
+
+// Said once a run, after the toast of whatever operation read the item; the accounts whose keys
+// could not be used show the placeholder of a missing key.
+void Store::reportKeyringDamage(const QList<KeyringDamage> &damage)
+{
+    if (m_keyringNotice || damage.isEmpty())
+        return;
+    const KeyringDamage &first = damage.first();
+    m_keyringNotice = first.keptAside.isEmpty()
+        ? QCoreApplication::translate("Store",
+            "Anahtarlıktaki “%1” kaydı bozuk; okunabilen kısmı yüklendi. Kopyası alınamadığı için kayda "
+            "yazılmayacak.")
+              .arg(first.item)
+        : QCoreApplication::translate(
+            "Store", "Anahtarlıktaki “%1” kaydı bozuk; okunabilen kısmı yüklendi. Kaydın aslı “%2” adıyla saklandı.")
+              .arg(first.item, first.keptAside);
+    QTimer::singleShot(0, this, [this] { flash(*m_keyringNotice); });
 }
 
 bool Store::keyringReachable() const
@@ -462,10 +483,21 @@ void Store::tick()
 void Store::loadPrefs()
 {
     QFile file(prefsPath());
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        // Missing on a first start; one that is there but cannot be read is kept like a damaged one.
+        m_prefsFileDamaged = QFileInfo::exists(prefsPath());
         return;
-    if (const std::optional<Preferences> prefs = Preferences::fromJson(file.readAll()))
+    }
+    const QByteArray bytes = file.readAll();
+    if (const std::optional<Preferences> prefs = Preferences::fromJson(bytes)) {
         setPrefs(*prefs);
+        return;
+    }
+    // The other settings fall back to the defaults, but a flaw elsewhere in the file must not turn the
+    // lock off. The file stays as it is until the next save, which keeps it first; the shortcut is
+    // the default one, so there is nothing to register anew.
+    m_prefsFileDamaged = true;
+    m_prefs = Preferences::fromDamagedJson(bytes);
 }
 
 void Store::loadAccounts()
@@ -493,11 +525,10 @@ void Store::loadAccounts()
     m_accountsFileDamaged = false;
 }
 
-// The path the damaged file is now also found under, an empty text when it is gone, nothing when it
-// could not be kept.
-std::optional<QString> Store::keepDamagedAccountsFile()
+// The path the damaged file at `path` is now also found under, an empty text when it is gone,
+// nothing when it could not be kept.
+std::optional<QString> Store::keepDamagedFile(const QString &path)
 {
-    const QString path = accountsPath();
     // The plain name first; later ones carry the time, and a number when that is taken too.
     const QString stamp = currentTime().toUTC().toString(u"yyyyMMdd'T'HHmmss'Z'"_s);
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -518,36 +549,62 @@ std::optional<QString> Store::keepDamagedAccountsFile()
     return std::nullopt;
 }
 
-void Store::saveAccounts()
+// Before a damaged file is replaced it gets a second name, and the user is told where, once. False
+// when it could not be kept: it is then left as it is rather than lost, and the next save tries again.
+bool Store::keepBeforeReplacing(bool &damaged, const QString &path, const QString &keptNotice)
+{
+    if (!damaged)
+        return true;
+    const std::optional<QString> kept = keepDamagedFile(path);
+    if (!kept)
+        return false;
+    damaged = false;
+    if (!kept->isEmpty()) {
+        const QString text = keptNotice.arg(QDir::toNativeSeparators(*kept));
+        // After the toast of the operation that saved, which would otherwise hide this one at once.
+        QTimer::singleShot(0, this, [this, text] { flash(text); });
+    }
+    return true;
+}
+
+bool Store::saveAccounts()
 {
     if (m_options.demo)
-        return;
-    if (m_accountsFileDamaged) {
-        // The names in a file that did not load are the only record of which keyring key is whose.
-        const std::optional<QString> kept = keepDamagedAccountsFile();
-        if (!kept)
-            return; // left as it is rather than lost; the next save tries again
-        m_accountsFileDamaged = false;
-        if (!kept->isEmpty()) {
-            const QString text
-                = QCoreApplication::translate("Store", "Hesap dosyası okunamadı. Eski dosya %1 olarak saklandı.")
-                      .arg(QDir::toNativeSeparators(*kept));
-            // After the toast of the operation that saved, which would otherwise hide this one at once.
-            QTimer::singleShot(0, this, [this, text] { flash(text); });
-        }
+        return true;
+    const QString failed = QCoreApplication::translate("Store", "Hesap dosyası yazılamadı: %1");
+    // The names in a file that did not load are the only record of which keyring key is whose.
+    if (!keepBeforeReplacing(m_accountsFileDamaged, accountsPath(),
+            QCoreApplication::translate("Store", "Hesap dosyası okunamadı. Eski dosya %1 olarak saklandı."))) {
+        flashFailure(failed.arg(QDir::toNativeSeparators(accountsPath())));
+        return false;
     }
     QList<QByteArray> records;
     records.reserve(m_accounts.size());
     for (const Account &account : std::as_const(m_accounts))
         records.append(account.toJson());
-    (void)writeAtomically(accountsPath(), Json::array(records));
+    // The accounts stay listed for this run; the file on disk keeps its last good state.
+    if (const std::optional<QString> error = AtomicFile::write(accountsPath(), Json::array(records))) {
+        flashFailure(failed.arg(*error));
+        return false;
+    }
+    return true;
 }
 
-void Store::savePrefs()
+bool Store::savePrefs()
 {
     if (m_options.demo)
-        return;
-    (void)writeAtomically(prefsPath(), m_prefs.toJson());
+        return true;
+    const QString failed = QCoreApplication::translate("Store", "Ayarlar dosyası yazılamadı: %1");
+    if (!keepBeforeReplacing(m_prefsFileDamaged, prefsPath(),
+            QCoreApplication::translate("Store", "Ayarlar dosyası okunamadı. Eski dosya %1 olarak saklandı."))) {
+        flashFailure(failed.arg(QDir::toNativeSeparators(prefsPath())));
+        return false;
+    }
+    if (const std::optional<QString> error = AtomicFile::write(prefsPath(), m_prefs.toJson())) {
+        flashFailure(failed.arg(*error));
+        return false;
+    }
+    return true;
 }
 
 QList<Account> Store::sorted() const
@@ -562,6 +619,8 @@ QList<Account> Store::sorted() const
 
 void Store::flash(const QString &text)
 {
+    if (m_failureShown)
+        return;
     m_toast = text;
     Q_EMIT toastChanged();
     // Each toast has its own timer; it clears only its own text, so a newer toast keeps its full time.
@@ -571,6 +630,15 @@ void Store::flash(const QString &text)
             Q_EMIT toastChanged();
         }
     });
+}
+
+void Store::flashFailure(const QString &text)
+{
+    flash(text);
+    // Until control returns to the event loop: the operation that failed to save goes on to its own
+    // message ("1 hesap eklendi."), which must not cover this one.
+    m_failureShown = true;
+    QTimer::singleShot(0, this, [this] { m_failureShown = false; });
 }
 
 void Store::setPending(const QList<ParsedAccount> &accounts)
@@ -849,10 +917,10 @@ std::optional<QString> Store::exportBackup(const QString &password, const QStrin
     std::optional<QByteArray> sealed = Backup::seal(allParsed(), password);
     if (!sealed)
         return QString();
-    QString error;
-    if (!writeAtomically(path, *sealed, &error)) {
-        flash(error);
-        return error;
+    if (std::optional<QString> error = AtomicFile::write(path, *sealed)) {
+        const QString text = backupWriteFailed(*error);
+        flash(text);
+        return text;
     }
     Preferences prefs = m_prefs;
     // The clock rather than `now`: an account added within the last second is in this backup.
@@ -899,7 +967,8 @@ void Store::exportBackupInBackground(
         if (!sealed)
             return outcome;
         outcome.sealed = true;
-        (void)writeAtomically(path, *sealed, &outcome.error);
+        if (const std::optional<QString> error = AtomicFile::write(path, *sealed))
+            outcome.error = backupWriteFailed(*error);
         return outcome;
     }));
 }

@@ -120,6 +120,18 @@ public:
     /// store started with no accounts. Such a file is left as it is; the first save keeps it beside
     /// itself before replacing it, says so in a toast, and this turns false.
     bool accountsFileDamaged() const { return m_accountsFileDamaged; }
+    /// The same for "settings.json": the store started with the default settings, apart from the
+    /// lock, which follows the file's own "lockEnabled" when that is a boolean. The file is kept
+    /// beside itself by the first save, which says so, and this turns false.
+    bool prefsFileDamaged() const { return m_prefsFileDamaged; }
+    /// A keyring item that could not be used whole: its name and the item its data was kept in
+    /// (empty when that failed; the item is then not written over).
+    struct KeyringDamage {
+        QString item;
+        QString keptAside;
+    };
+    /// What the store said, once, about a damaged keyring item; nothing while none was found.
+    std::optional<QString> keyringNotice() const { return m_keyringNotice; }
 
     /// All accounts in stored order (order of addition).
     const QList<Account> &accounts() const { return m_accounts; }
@@ -277,15 +289,21 @@ private:
 
     void loadPrefs();
     void loadAccounts();
-    void saveAccounts();
-    std::optional<QString> keepDamagedAccountsFile();
-    void savePrefs();
+    // Both say why in a toast when the file could not be written; false then.
+    bool saveAccounts();
+    bool savePrefs();
+    std::optional<QString> keepDamagedFile(const QString &path);
+    bool keepBeforeReplacing(bool &damaged, const QString &path, const QString &keptNotice);
+    /// A toast that the rest of the operation in progress does not replace.
+    void flashFailure(const QString &text);
     struct KeyringRead {
         QHash<QUuid, QByteArray> secrets;
         SecretStore::Status secretsStatus = SecretStore::Status::unavailable;
         QHash<QUuid, QList<BackupCode>> codes;
         SecretStore::Status codesStatus = SecretStore::Status::unavailable;
+        QList<KeyringDamage> damage;
     };
+    void reportKeyringDamage(const QList<KeyringDamage> &damage);
     static KeyringRead readKeyring(SecretStore &keyring);
     void takeKeyringRead(KeyringRead read);
     QDateTime currentTime() const;
@@ -313,6 +331,9 @@ private:
     QThreadPool m_worker;
     QFutureWatcher<void> m_watcher;
     bool m_accountsFileDamaged = false;
+    bool m_prefsFileDamaged = false;
+    bool m_failureShown = false;
+    std::optional<QString> m_keyringNotice;
 
     QList<Account> m_accounts;
     Preferences m_prefs;

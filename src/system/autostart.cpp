@@ -1,10 +1,11 @@
 #include "system/autostart.h"
 
+#include "core/atomicfile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -63,7 +64,6 @@ std::optional<QString> setEnabled(bool on, const QString &program)
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return QCoreApplication::translate("Autostart", "%1 klasörü oluşturulamadı.")
             .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
-    QSaveFile file(path);
     const QByteArray entry = "[Desktop Entry]\n"
                              "Type=Application\n"
                              "Name=Quillmint\n"
@@ -72,9 +72,7 @@ std::optional<QString> setEnabled(bool on, const QString &program)
         + " --background\n"
           "Icon=com.ferrowick.quillmint\n"
           "X-GNOME-Autostart-enabled=true\n";
-    if (!file.open(QIODevice::WriteOnly) || file.write(entry) != entry.size() || !file.commit())
-        return file.errorString();
-    return std::nullopt;
+    return AtomicFile::write(path, entry, 0644);
 }
 
 } // namespace Autostart

@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QUuid>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -652,6 +654,48 @@ private Q_SLOTS:
         result = run({u"parse"_s, real, u"--password-file"_s, u"-"_s}, "doğru parola");
         QCOMPARE(result.status, 0);
         QVERIFY(result.out.contains(u"\"issuer\":\"Acme\""_s));
+    }
+
+    // A full disk must neither leave an empty backup in place of the old one nor report success.
+    void exportOntoAFullDiskFails()
+    {
+        storeAccounts(
+            {u"otpauth://totp/Acme:%1?secret=JBSWY3DPEHPK3PXP"_s.arg(QUuid::createUuid().toString(QUuid::Id128))});
+        const QTemporaryDir folder(m_dir.filePath(u"target-XXXXXX"_s));
+        const QString target = folder.filePath(u"backup.quillmint"_s);
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an older backup");
+        old.close();
+        const auto readSettings = [this] {
+            QFile file(QDir(dataDir()).filePath(u"settings.json"_s));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+        };
+        const QByteArray settingsBefore = readSettings();
+
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        // Files of more than 64 bytes cannot be written, as on a full disk; the signal that comes
+        // with the failed write is ignored, as a shell's `ulimit -f` leaves it for the write to report.
+        process.setChildProcessModifier([] {
+            rlimit limit {};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 64;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            ::signal(SIGXFSZ, SIG_IGN);
+        });
+        process.start(QStringLiteral(QUILLMINT_BINARY), {u"export"_s, target, u"--password-file"_s, u"-"_s});
+        process.write("doğru parola\n");
+        process.closeWriteChannel();
+        const Run result = finish(process);
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.out, QString());
+        QVERIFY2(result.err.startsWith(u"Yedek yazılamadı: "_s + target + u": "_s), qPrintable(result.err));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("an older backup"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList {u"backup.quillmint"_s});
+        QCOMPARE(readSettings(), settingsBefore); // no backup time recorded
     }
 
     void unreachableKeyringIsReported()

@@ -145,6 +145,48 @@ private Q_SLOTS:
         QCOMPARE(result.out, out);
         QCOMPARE(QFile::exists(backup), arguments.first() == u"export"_s && status == 0);
     }
+
+    // A settings file that does not decode keeps its own lock: a flaw elsewhere must not give the
+    // codes away without the password.
+    void damagedSettingsKeepTheirLock_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QStringList>("password");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+
+        const QByteArray lockOn = R"({"lockEnabled":true,"clearClipboardAfter":"30"})";
+        QTest::newRow("lock on, another member of the wrong type")
+            << lockOn << QStringList() << 1 << QString()
+            << u"Kodlar kilitli: oturum parolanı terminalde gir ya da --password-file ile ver.\n"_s;
+        const QString rightFile = writeFile(u"right"_s, QByteArray(QUILLMINT_TEST_PASSWORD) + '\n');
+        QTest::newRow("lock on, right password")
+            << lockOn << QStringList {u"--password-file"_s, rightFile} << 0 << u"287082\n"_s << QString();
+        QTest::newRow("lock off, another member of the wrong type")
+            << QByteArray(R"({"lockEnabled":false,"clearClipboardAfter":"30"})") << QStringList() << 0 << u"287082\n"_s
+            << QString();
+    }
+    void damagedSettingsKeepTheirLock()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QStringList, password);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        const QString path = QDir(dataDir()).filePath(u"settings.json"_s);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(settings);
+        file.close();
+
+        const Run result = run(QStringList {u"code"_s, u"kilit"_s, u"--at"_s, u"59"_s} + password, {});
+        QCOMPARE(result.err, err);
+        QCOMPARE(result.status, status);
+        QCOMPARE(result.out, out);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), settings); // the command line never rewrites the settings
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCliLock)

@@ -45,6 +45,8 @@ private Q_SLOTS:
     void keepsFractionsOfLastBackup();
     void rejects_data();
     void rejects();
+    void damagedRecordKeepsItsLock_data();
+    void damagedRecordKeepsItsLock();
 };
 
 void TestPreferences::defaults()
@@ -68,10 +70,12 @@ void TestPreferences::encodes_data()
 
     Preferences noShortcut;
     noShortcut.shortcut.reset();
-    QTest::newRow("no shortcut, no key")
+    // Older readers ignore the unknown member and give the default shortcut, as they always did.
+    QTest::newRow("no shortcut: no key, a removal flag")
         << noShortcut
-        << QByteArray(R"({"typeDirectly":false,"clearClipboardAfter":30,"lockEnabled":false,"lockAfterMinutes":5,)"
-                      R"("showCountdown":false,"clearOnPaste":false})");
+        << QByteArray(
+               R"({"shortcutRemoved":true,"typeDirectly":false,"clearClipboardAfter":30,"lockEnabled":false,"lockAfterMinutes":5,)"
+               R"("showCountdown":false,"clearOnPaste":false})");
 
     // 2024-05-01T12:00:00.25Z is 736257600.25 seconds after 2001-01-01.
     QTest::newRow("everything set")
@@ -88,11 +92,7 @@ void TestPreferences::encodes()
     QCOMPARE(prefs.toJson(), json);
     const std::optional<Preferences> decoded = Preferences::fromJson(json);
     QVERIFY(decoded);
-    // A missing shortcut is not kept: reading gives the default one.
-    Preferences expected = prefs;
-    if (!expected.shortcut)
-        expected.shortcut = Shortcut::defaultShortcut();
-    QVERIFY(*decoded == expected);
+    QVERIFY(*decoded == prefs);
 }
 
 void TestPreferences::decodes_data()
@@ -122,6 +122,17 @@ void TestPreferences::decodes_data()
                       R"("lockEnabled":true,"clearClipboardAfter":0,"typeDirectly":true,)"
                       R"("shortcut":{"modifiers":768,"keyCode":40}})")
         << everythingSet();
+
+    Preferences removed;
+    removed.shortcut.reset();
+    QTest::newRow("removal flag") << QByteArray(R"({"shortcutRemoved":true})") << removed;
+    QTest::newRow("removal flag with a null shortcut")
+        << QByteArray(R"({"shortcut":null,"shortcutRemoved":true})") << removed;
+    QTest::newRow("removal flag false") << QByteArray(R"({"shortcutRemoved":false})") << Preferences();
+    Preferences other;
+    other.shortcut = Shortcut {40, 768};
+    QTest::newRow("a shortcut wins over the removal flag")
+        << QByteArray(R"({"shortcutRemoved":true,"shortcut":{"keyCode":40,"modifiers":768}})") << other;
 
     Preferences negative;
     negative.clearClipboardAfter = -1;
@@ -173,6 +184,7 @@ void TestPreferences::rejects_data()
     QTest::newRow("shortcut as string") << QByteArray(R"({"shortcut":"Ctrl+Alt+6"})");
     QTest::newRow("shortcut without modifiers") << QByteArray(R"({"shortcut":{"keyCode":22}})");
     QTest::newRow("lastBackup as text") << QByteArray(R"({"lastBackup":"2024-05-01T12:00:00Z"})");
+    QTest::newRow("removal flag as string") << QByteArray(R"({"shortcutRemoved":"yes"})");
     QTest::newRow("bad member beside good ones") << QByteArray(R"({"lockAfterMinutes":15,"clearOnPaste":[]})");
     QTest::newRow("array") << QByteArray("[]");
     QTest::newRow("truncated") << QByteArray(R"({"lockAfterMinutes":15)");
@@ -183,6 +195,31 @@ void TestPreferences::rejects()
 {
     QFETCH(QByteArray, json);
     QVERIFY(!Preferences::fromJson(json));
+}
+
+void TestPreferences::damagedRecordKeepsItsLock_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<bool>("lockEnabled");
+
+    QTest::newRow("lock on, another member of the wrong type")
+        << QByteArray(R"({"lockEnabled":true,"clearClipboardAfter":"30","typeDirectly":true})") << true;
+    QTest::newRow("lock off, another member of the wrong type")
+        << QByteArray(R"({"lockEnabled":false,"lockAfterMinutes":1.5})") << false;
+    QTest::newRow("lock as text is no boolean") << QByteArray(R"({"lockEnabled":"true"})") << false;
+    QTest::newRow("not JSON") << QByteArray(R"({"lockEnabled":true,)") << false;
+    QTest::newRow("array") << QByteArray(R"([{"lockEnabled":true}])") << false;
+}
+
+void TestPreferences::damagedRecordKeepsItsLock()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(bool, lockEnabled);
+    QVERIFY(!Preferences::fromJson(json));
+    // Everything else is the defaults, even members that were readable.
+    Preferences expected;
+    expected.lockEnabled = lockEnabled;
+    QVERIFY(Preferences::fromDamagedJson(json) == expected);
 }
 
 QTEST_GUILESS_MAIN(TestPreferences)

@@ -782,7 +782,7 @@ void TestStore::prefsChangeRule()
     prefs.shortcut.reset();
     store->setPrefs(prefs);
     QCOMPARE(registrations, 3);
-    QVERIFY(!readFile(store->prefsPath()).contains("shortcut"));
+    QVERIFY(!readFile(store->prefsPath()).contains("\"shortcut\""));
 }
 
 void TestStore::prefsLoading_data()

@@ -63,9 +63,10 @@ private Q_SLOTS:
     void firstSaveCreatesSecondUpdatesInPlace();
     void damagedSecrets_data();
     void damagedSecrets();
+    void keptCopiesAreNeverOverwritten();
     void damagedItemIsReplacedByNextSave();
     void codesRoundTripAndEmptyListsLeftOut();
-    void damagedCodeRecordDropsAllCodes();
+    void damagedCodeRecordCostsOnlyItself();
     void itemsWrittenBySecretToolAreRead();
     void itemsAreIndependent();
     void failedWriteReportsNo();
@@ -165,27 +166,32 @@ void TestVault::damagedSecrets_data()
 {
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QStringList>("expectedIds");
+    QTest::addColumn<bool>("damaged");
 
     const QByteArray a = Json::uuidText(idA).toUtf8();
     const QByteArray b = Json::uuidText(idB).toUtf8();
-    QTest::newRow("not JSON") << QByteArray("\x00\xff garbage", 10) << QStringList {};
-    QTest::newRow("empty") << QByteArray() << QStringList {};
-    QTest::newRow("array") << QByteArray("[\"JBSWY3DP\"]") << QStringList {};
-    QTest::newRow("truncated") << "{\"" + a + "\":\"JBSW" << QStringList {};
-    QTest::newRow("value of another type") << "{\"" + a + "\":\"JBSWY3DP\",\"" + b + "\":5}" << QStringList {};
+    QTest::newRow("not JSON") << QByteArray("\x00\xff garbage", 10) << QStringList {} << true;
+    QTest::newRow("empty") << QByteArray() << QStringList {} << false;
+    QTest::newRow("array") << QByteArray("[\"JBSWY3DP\"]") << QStringList {} << true;
+    QTest::newRow("truncated") << "{\"" + a + "\":\"JBSW" << QStringList {} << true;
+    QTest::newRow("value of another type")
+        << "{\"" + a + "\":\"JBSWY3DP\",\"" + b + "\":5}" << QStringList {Json::uuidText(idA)} << true;
     QTest::newRow("member name not a UUID")
-        << "{\"github\":\"JBSWY3DP\",\"" + b + "\":\"JBSWY3DP\"}" << QStringList {Json::uuidText(idB)};
-    QTest::newRow("braced UUID is not canonical") << "{\"{" + a + "}\":\"JBSWY3DP\"}" << QStringList {};
+        << "{\"github\":\"JBSWY3DP\",\"" + b + "\":\"JBSWY3DP\"}" << QStringList {Json::uuidText(idB)} << true;
+    QTest::newRow("braced UUID is not canonical") << "{\"{" + a + "}\":\"JBSWY3DP\"}" << QStringList {} << true;
     QTest::newRow("lower-case UUID accepted")
-        << "{\"" + a.toLower() + "\":\"JBSWY3DP\"}" << QStringList {Json::uuidText(idA)};
+        << "{\"" + a.toLower() + "\":\"JBSWY3DP\"}" << QStringList {Json::uuidText(idA)} << false;
     QTest::newRow("bad Base32 member skipped")
-        << "{\"" + a + "\":\"JBSW1!\",\"" + b + "\":\"jbsw y3dp\"}" << QStringList {Json::uuidText(idB)};
+        << "{\"" + a + "\":\"JBSW1!\",\"" + b + "\":\"jbsw y3dp\"}" << QStringList {Json::uuidText(idB)} << true;
+    QTest::newRow("empty key is no damage")
+        << "{\"" + a + "\":\"\",\"" + b + "\":\"JBSWY3DP\"}" << QStringList {Json::uuidText(idB)} << false;
 }
 
 void TestVault::damagedSecrets()
 {
     QFETCH(QByteArray, data);
     QFETCH(QStringList, expectedIds);
+    QFETCH(bool, damaged);
 
     QCOMPARE(m_keyring->real().add(u"secrets"_s, data, u"x"_s, u"x"_s), SecretStore::Status::ok);
     QCOMPARE(rawItem(u"secrets"_s), data); // the data goes through the keyring byte for byte
@@ -198,6 +204,37 @@ void TestVault::damagedSecrets()
     QCOMPARE(ids, expectedIds);
     for (const QByteArray &value : loaded)
         QCOMPARE(value, QByteArray("Hello"));
+    QCOMPARE(m_vault->lastReadStatus(), SecretStore::Status::ok);
+    QCOMPARE(m_vault->lastReadDamaged(), damaged);
+    // What the next save would drop is kept, byte for byte, in an item of its own.
+    QCOMPARE(m_vault->keptAside(), damaged ? u"secrets.damaged"_s : QString());
+    const SecretStore::Item copy = m_keyring->real().read(u"secrets.damaged"_s);
+    QCOMPARE(copy.status, damaged ? SecretStore::Status::ok : SecretStore::Status::notFound);
+    QCOMPARE(copy.data, damaged ? data : QByteArray());
+}
+
+void TestVault::keptCopiesAreNeverOverwritten()
+{
+    const QByteArray first = "{\"note\":1}";
+    const QByteArray second = "{\"note\":2}";
+    QCOMPARE(m_keyring->real().add(u"secrets"_s, first, u"x"_s, u"x"_s), SecretStore::Status::ok);
+    (void)m_vault->load();
+    (void)m_vault->load(); // the copy is there already: no second one
+    QCOMPARE(m_keyring->real().update(u"secrets"_s, second), SecretStore::Status::ok);
+    (void)m_vault->load();
+    QCOMPARE(m_vault->keptAside(), u"secrets.damaged-2"_s);
+    QCOMPARE(rawItem(u"secrets.damaged"_s), first);
+    QCOMPARE(rawItem(u"secrets.damaged-2"_s), second);
+    QCOMPARE(m_keyring->real().read(u"secrets.damaged-3"_s).status, SecretStore::Status::notFound);
+    QCOMPARE(itemCount(u"secrets.damaged"_s), 1);
+
+    // Without a copy the read does not count as clean, so that no save goes over the item unread.
+    QCOMPARE(m_keyring->real().update(u"secrets"_s, "{\"note\":3}"), SecretStore::Status::ok);
+    m_keyring->failWrites = true;
+    (void)m_vault->load();
+    QVERIFY(m_vault->lastReadDamaged());
+    QCOMPARE(m_vault->keptAside(), QString());
+    QCOMPARE(m_vault->lastReadStatus(), SecretStore::Status::failed);
 }
 
 void TestVault::damagedItemIsReplacedByNextSave()
@@ -223,13 +260,17 @@ void TestVault::codesRoundTripAndEmptyListsLeftOut()
     QVERIFY(m_vault->loadCodes().isEmpty());
 }
 
-void TestVault::damagedCodeRecordDropsAllCodes()
+void TestVault::damagedCodeRecordCostsOnlyItself()
 {
-    const QByteArray good = BackupCode {QUuid::createUuid(), u"1111"_s, false}.toJson();
-    const QByteArray data = "{\"" + Json::uuidText(idA).toUtf8() + "\":[" + good + "],\"" + Json::uuidText(idB).toUtf8()
-        + R"(":[{"id":"6F1D2C4E-8A7B-4C3D-9E5F-0A1B2C3D4E5F","code":"2222"}]})";
+    const BackupCode good {QUuid::createUuid(), u"1111"_s, false};
+    const BackupCode other {QUuid::createUuid(), u"3333"_s, true};
+    const QByteArray data = "{\"" + Json::uuidText(idA).toUtf8() + "\":[" + good.toJson() + "],\""
+        + Json::uuidText(idB).toUtf8() + R"(":[{"id":"6F1D2C4E-8A7B-4C3D-9E5F-0A1B2C3D4E5F","code":"2222"},)"
+        + other.toJson() + "],\"note\":5}";
     QCOMPARE(m_keyring->real().add(u"backup-codes"_s, data, u"x"_s, u"x"_s), SecretStore::Status::ok);
-    QVERIFY(m_vault->loadCodes().isEmpty());
+    QCOMPARE(m_vault->loadCodes(), (QHash<QUuid, QList<BackupCode>> {{idA, {good}}, {idB, {other}}}));
+    QVERIFY(m_vault->lastReadDamaged());
+    QCOMPARE(rawItem(u"backup-codes.damaged"_s), data);
 }
 
 void TestVault::itemsWrittenBySecretToolAreRead()
