@@ -5,6 +5,7 @@
 #include "ui/pendingmodel.h"
 #include "ui/pendingrowdelegate.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -83,6 +84,7 @@ PendingReview::PendingReview(Store &store, QWidget *parent)
     connect(&store, &Store::scanningChanged, this, &PendingReview::followScanning);
     // While keys are being written the same accounts must not be confirmed a second time.
     connect(&store, &Store::busyChanged, this, &PendingReview::updateCounts);
+    paintConfirm();
     updateCounts();
     followScanning();
 }
@@ -98,6 +100,24 @@ void PendingReview::updateCounts()
     const qsizetype fresh = m_model->freshCount();
     m_confirm->setText(tr("%n hesabı ekle", nullptr, int(fresh)));
     m_confirm->setEnabled(fresh > 0 && !m_store.busy());
+}
+
+// The confirm button in the brand colour while it can add anything; disabled it keeps the plain look.
+void PendingReview::paintConfirm()
+{
+    QPalette colours = palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        colours.setColor(group, QPalette::Button, Brand::of(colours).primary);
+        colours.setColor(group, QPalette::ButtonText, Qt::white);
+    }
+    m_confirm->setPalette(colours);
+}
+
+void PendingReview::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_confirm)
+        paintConfirm();
 }
 
 void PendingReview::confirm()

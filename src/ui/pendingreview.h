@@ -24,9 +24,13 @@ public:
     QListView *listView() const { return m_list; }
     PendingModel *model() const { return m_model; }
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void updateCounts();
     void followScanning();
+    void paintConfirm();
 
     Store &m_store;
     PendingModel *m_model;

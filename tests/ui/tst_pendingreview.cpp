@@ -3,7 +3,9 @@
 
 #include "../store/faultysecretstore.h"
 #include "core/totp.h"
+#include "pixels.h"
 #include "store/store.h"
+#include "ui/apptheme.h"
 #include "ui/ds.h"
 #include "ui/pendingmodel.h"
 #include "ui/pendingreview.h"
@@ -22,6 +24,8 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(Appearance)
 
 namespace {
 
@@ -116,7 +120,7 @@ class TestPendingReview : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { QApplication::setStyle(u"Fusion"_s); }
+    void initTestCase() { QApplication::setStyle(makeAppStyle()); }
 
     void init()
     {
@@ -287,6 +291,53 @@ private Q_SLOTS:
         QVERIFY(store->accounts().isEmpty());
         QCOMPARE(m_keyring->writes.value(u"secrets"_s), 0);
         QVERIFY(!QFile::exists(store->accountsPath()));
+    }
+
+    // The confirm button is drawn in the brand colour while it can add anything, and plain when
+    // every staged account is stored already, in light and dark.
+    void confirmInTheBrandColour_data()
+    {
+        QTest::addColumn<Appearance>("appearance");
+        QTest::newRow("light") << Appearance::light;
+        QTest::newRow("dark") << Appearance::dark;
+    }
+
+    void confirmInTheBrandColour()
+    {
+        QFETCH(Appearance, appearance);
+        const auto store = open();
+        const QList<ParsedAccount> stored = fresh(2);
+        QCOMPARE(store->add(stored), 2);
+        store->setPending(fresh(3));
+        PendingReview review(*store);
+        review.resize(420, 360);
+        review.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&review));
+        // Switched while shown, as the desktop's preference changes.
+        QApplication::setPalette(DS::palette(appearance));
+        QTest::qWait(20);
+        const QColor brand = Brand::of(appearance).primary;
+        // Fusion shades the button's colour from top to bottom; beside the label, inside the bevel,
+        // it stays within a step of the colour given.
+        const auto middleOf
+            = [](QPushButton *button) { return Pixels::at(Pixels::grab(*button), QPointF(6, button->height() / 2.0)); };
+        const auto branded = [&](QPushButton *button) { return Pixels::distance(middleOf(button), brand) <= 64; };
+        if (qEnvironmentVariableIsSet("QUILLMINT_SCREENSHOTS")) {
+            store->setPending(fresh(3) + againWithNewIds(stored));
+            QTest::qWait(20);
+            Pixels::grab(review).save(qEnvironmentVariable("QUILLMINT_SCREENSHOTS") + u"/review-"_s
+                + (appearance == Appearance::dark ? u"dark"_s : u"light"_s) + u".png"_s);
+        }
+        QPushButton *confirm = review.confirmButton();
+        QVERIFY(confirm->isEnabled());
+        QVERIFY2(branded(confirm), qPrintable(Pixels::describe(middleOf(confirm))));
+        QPushButton *cancel = button(&review, u"Vazgeç"_s);
+        QVERIFY2(!branded(cancel), qPrintable(Pixels::describe(middleOf(cancel))));
+
+        store->setPending(againWithNewIds(stored));
+        QCOMPARE(confirm->text(), u"0 hesabı ekle"_s);
+        QVERIFY(!confirm->isEnabled());
+        QVERIFY2(!branded(confirm), qPrintable(Pixels::describe(middleOf(confirm))));
     }
 };
 
