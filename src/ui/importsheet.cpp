@@ -189,6 +189,13 @@ void ImportSheet::done(int result)
     // The prompt is a window of its own: hiding the sheet would leave it on screen.
     if (m_prompt)
         m_prompt->close();
+    // A read still under way is dropped with the paste: a closed sheet stages nothing.
+    for (QFutureWatcher<void> *reading : findChildren<QFutureWatcher<void> *>()) {
+        reading->disconnect(this);
+        reading->deleteLater();
+    }
+    m_reading = false;
+    updateButtons();
     QDialog::done(result);
 }
 

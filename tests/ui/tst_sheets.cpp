@@ -26,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QToolButton>
 
 #include <memory>
@@ -576,6 +577,19 @@ void TestSheets::importReadsOnAWorker()
     QCOMPARE(m_store->pending().at(4321).account.issuer, u"Site 4321"_s);
     QVERIFY(!sheet.isReading());
     QVERIFY(pick->isEnabled());
+
+    // Closed while it reads, the sheet stages nothing.
+    m_store->setPending({});
+    present(sheet);
+    sheet.findChild<QPlainTextEdit *>(u"text"_s)->setPlainText(links.join(u'\n'));
+    QTest::mouseClick(read, Qt::LeftButton);
+    QVERIFY(sheet.isReading());
+    QTest::mouseClick(button(&sheet, u"Kapat"_s), Qt::LeftButton);
+    QVERIFY(!sheet.isVisible());
+    // The read ends on the worker and its outcome is delivered; nothing comes of it.
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+    QTest::qWait(50);
+    QVERIFY(m_store->pending().isEmpty());
 }
 
 // ---- Backup codes ----------------------------------------------------------------------------------
