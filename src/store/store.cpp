@@ -70,27 +70,50 @@ void wipeKeys(QList<ParsedAccount> &accounts)
     accounts.clear();
 }
 
-bool storedAlready(const QList<Account> &accounts, const QHash<QUuid, QByteArray> &secrets, const ParsedAccount &parsed)
+bool sameNames(const Account &account, const ParsedAccount &parsed)
 {
-    for (const Account &account : accounts) {
-        // The key decides most cases cheaply; names are compared only for an equal key.
-        const auto key = secrets.constFind(account.id);
-        if (key == secrets.constEnd() || *key != parsed.secret)
-            continue;
-        if (Text::canonicallyEqual(account.issuer, parsed.account.issuer)
-            && Text::canonicallyEqual(account.name, parsed.account.name))
-            return true;
-    }
-    return false;
+    return Text::canonicallyEqual(account.issuer, parsed.account.issuer)
+        && Text::canonicallyEqual(account.name, parsed.account.name);
 }
+
+// The stored accounts by key, so that a whole batch is checked in one pass over each list rather
+// than every entry against every account: imports bring tens of thousands.
+class StoredKeys {
+public:
+    StoredKeys(const QList<Account> &accounts, const QHash<QUuid, QByteArray> &secrets)
+        : m_accounts(accounts)
+    {
+        m_byKey.reserve(accounts.size());
+        for (qsizetype i = 0; i < accounts.size(); ++i) {
+            const auto key = secrets.constFind(accounts.at(i).id);
+            if (key != secrets.constEnd())
+                m_byKey.insert(*key, i);
+        }
+    }
+
+    // An account whose key is missing never counts: only keys in the index are compared.
+    bool storedAlready(const ParsedAccount &parsed) const
+    {
+        for (auto it = m_byKey.constFind(parsed.secret); it != m_byKey.cend() && it.key() == parsed.secret; ++it) {
+            if (sameNames(m_accounts.at(*it), parsed))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    const QList<Account> &m_accounts;
+    QMultiHash<QByteArray, qsizetype> m_byKey;
+};
 
 // Checked against what was stored before, not against each other: equal entries of one batch are all kept.
 QList<ParsedAccount> newOnes(
     const QList<ParsedAccount> &requested, const QList<Account> &accounts, const QHash<QUuid, QByteArray> &secrets)
 {
+    const StoredKeys stored(accounts, secrets);
     QList<ParsedAccount> kept;
     for (const ParsedAccount &parsed : requested) {
-        if (!storedAlready(accounts, secrets, parsed))
+        if (!stored.storedAlready(parsed))
             kept.append(parsed);
     }
     return kept;
@@ -671,7 +694,23 @@ QString Store::code(const Account &account) const
 
 bool Store::exists(const ParsedAccount &parsed) const
 {
-    return storedAlready(m_accounts, m_secrets, parsed);
+    // For one entry a pass over the accounts costs less than indexing them.
+    for (const Account &account : m_accounts) {
+        const auto key = m_secrets.constFind(account.id);
+        if (key != m_secrets.constEnd() && *key == parsed.secret && sameNames(account, parsed))
+            return true;
+    }
+    return false;
+}
+
+QList<bool> Store::existing(const QList<ParsedAccount> &accounts) const
+{
+    const StoredKeys stored(m_accounts, m_secrets);
+    QList<bool> result;
+    result.reserve(accounts.size());
+    for (const ParsedAccount &parsed : accounts)
+        result.append(stored.storedAlready(parsed));
+    return result;
 }
 
 void Store::queueAdd(const QList<ParsedAccount> &accounts, std::function<void(AddOutcome, qsizetype)> done)

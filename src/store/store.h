@@ -165,6 +165,8 @@ public:
     QString code(const Account &account) const;
     /// Whether an account with the same issuer, name and key is already stored.
     bool exists(const ParsedAccount &parsed) const;
+    /// `exists` for each of `accounts`, in order, in one pass over the stored accounts.
+    QList<bool> existing(const QList<ParsedAccount> &accounts) const;
     /// Stores the accounts that do not exist yet; the number stored. When the keyring refuses the
     /// keys nothing is stored and the toast says so. In the background the accounts are stored when
     /// the write ends (each announced by `accountAdded`); the number is then of those not stored

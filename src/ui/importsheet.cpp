@@ -5,6 +5,7 @@
 #include "ui/sheetparts.h"
 
 #include <QFileDialog>
+#include <QFutureWatcher>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +14,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using SheetParts::TextStyle;
@@ -125,10 +130,10 @@ ImportSheet::ImportSheet(Store &store, QWidget *parent)
         SheetParts::label(tr("2FAS ve Aegis şifresiz yedeği, otpauth bağlantıları içeren metin dosyası ya "
                              "da Quillmint şifreli yedeği."),
             TextStyle::callout, true));
-    auto *pick = new QPushButton(tr("Dosya seç…"));
-    pick->setAutoDefault(false);
-    layout->addWidget(pick, 0, Qt::AlignLeft);
-    connect(pick, &QPushButton::clicked, this, &ImportSheet::pickFile);
+    m_pick = new QPushButton(tr("Dosya seç…"));
+    m_pick->setAutoDefault(false);
+    layout->addWidget(m_pick, 0, Qt::AlignLeft);
+    connect(m_pick, &QPushButton::clicked, this, &ImportSheet::pickFile);
 
     layout->addSpacing(4);
     m_text->setObjectName(u"text"_s);
@@ -139,8 +144,7 @@ ImportSheet::ImportSheet(Store &store, QWidget *parent)
     m_read->setEnabled(false);
     m_read->setAutoDefault(false);
     layout->addWidget(m_read, 0, Qt::AlignRight);
-    connect(
-        m_text, &QPlainTextEdit::textChanged, this, [this] { m_read->setEnabled(!m_text->toPlainText().isEmpty()); });
+    connect(m_text, &QPlainTextEdit::textChanged, this, &ImportSheet::updateButtons);
     connect(m_read, &QPushButton::clicked, this, &ImportSheet::read);
 
     m_error->setObjectName(u"error"_s);
@@ -185,6 +189,13 @@ void ImportSheet::done(int result)
     // The prompt is a window of its own: hiding the sheet would leave it on screen.
     if (m_prompt)
         m_prompt->close();
+    // A read still under way is dropped with the paste: a closed sheet stages nothing.
+    for (QFutureWatcher<void> *reading : findChildren<QFutureWatcher<void> *>()) {
+        reading->disconnect(this);
+        reading->deleteLater();
+    }
+    m_reading = false;
+    updateButtons();
     QDialog::done(result);
 }
 
@@ -193,16 +204,40 @@ QString ImportSheet::error() const
     return m_error->message();
 }
 
+void ImportSheet::updateButtons()
+{
+    m_read->setEnabled(!m_reading && !m_text->document()->isEmpty());
+    m_pick->setEnabled(!m_reading);
+}
+
 void ImportSheet::read()
 {
-    const ImportResult result = Importer::parse(m_text->toPlainText());
-    if (!result.ok()) {
-        m_error->setMessage(result.error().message());
-        return;
-    }
-    m_store.setPending(result.accounts());
-    m_text->clear();
-    m_error->setMessage(QString());
+    run([text = m_text->toPlainText()] { return Importer::parse(text); }, true);
+}
+
+// Reading runs on a worker thread, so that an export of tens of thousands of accounts, or a backup's
+// key derivation, never freezes the windows; the outcome is applied here when it is back.
+void ImportSheet::run(std::function<ImportResult()> reader, bool fromText)
+{
+    m_reading = true;
+    updateButtons();
+    auto outcome = std::make_shared<std::optional<ImportResult>>();
+    auto *watcher = new QFutureWatcher<void>(this);
+    connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher, outcome, fromText] {
+        watcher->deleteLater();
+        m_reading = false;
+        updateButtons();
+        const ImportResult &result = **outcome;
+        if (!result.ok()) {
+            m_error->setMessage(result.error().message());
+            return;
+        }
+        if (fromText)
+            m_text->clear();
+        m_error->setMessage(QString());
+        m_store.setPending(result.accounts());
+    });
+    watcher->setFuture(QtConcurrent::run([reader = std::move(reader), outcome] { outcome->emplace(reader()); }));
 }
 
 void ImportSheet::pickFile()
@@ -232,11 +267,5 @@ void ImportSheet::askPassword(const QString &path)
 
 void ImportSheet::load(const QString &path, const QString &password)
 {
-    const ImportResult result = Importer::loadFile(path, password);
-    if (!result.ok()) {
-        m_error->setMessage(result.error().message());
-        return;
-    }
-    m_store.setPending(result.accounts());
-    m_error->setMessage(QString());
+    run([path, password] { return Importer::loadFile(path, password); }, false);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "import/importerror.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -36,15 +38,22 @@ public:
     /// Closing the sheet, for whatever reason, also closes an open password prompt.
     void done(int result) override;
 
+    /// A paste or a file is being read; the sheet takes no other meanwhile.
+    bool isReading() const { return m_reading; }
+
 private:
+    void updateButtons();
     void read();
     void pickFile();
     void askPassword(const QString &path);
     void load(const QString &path, const QString &password);
+    void run(std::function<ImportResult()> reader, bool fromText);
 
     Store &m_store;
     QPlainTextEdit *m_text;
     QPushButton *m_read;
+    QPushButton *m_pick = nullptr;
     SheetParts::ErrorLine *m_error;
     QPointer<QDialog> m_prompt;
+    bool m_reading = false;
 };

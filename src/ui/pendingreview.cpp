@@ -1,15 +1,16 @@
 #include "ui/pendingreview.h"
 
-#include "core/totp.h"
 #include "store/store.h"
 #include "ui/ds.h"
-#include "ui/monogram.h"
+#include "ui/pendingmodel.h"
+#include "ui/pendingrowdelegate.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -28,6 +29,7 @@ QLabel *secondaryLabel(const QString &text, DS::Text style, QWidget *parent)
 PendingReview::PendingReview(Store &store, QWidget *parent)
     : QWidget(parent)
     , m_store(store)
+    , m_model(new PendingModel(store, this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 12);
@@ -60,15 +62,8 @@ PendingReview::PendingReview(Store &store, QWidget *parent)
     m_headline->setFont(DS::font(DS::Text::title2, QFont::DemiBold));
     layout->addWidget(m_headline);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *list = new QWidget(scroll);
-    m_rows = new QVBoxLayout(list);
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(0);
-    scroll->setWidget(list);
-    layout->addWidget(scroll, 1);
+    m_list = PendingRowDelegate::makeList(m_model, this);
+    layout->addWidget(m_list, 1);
 
     layout->addWidget(
         secondaryLabel(tr("Kodu sitedekiyle karşılaştır. Anahtarlar anahtarlığa yazılır."), DS::Text::caption, this));
@@ -85,15 +80,12 @@ PendingReview::PendingReview(Store &store, QWidget *parent)
     buttons->addWidget(m_confirm);
     layout->addLayout(buttons);
 
-    connect(&store, &Store::pendingChanged, this, &PendingReview::rebuild);
-    // Whether a staged account is already stored changes with the stored accounts and keys.
-    connect(&store, &Store::accountsChanged, this, &PendingReview::rebuild);
-    connect(&store, &Store::secretsChanged, this, &PendingReview::rebuild);
-    connect(&store, &Store::nowChanged, this, &PendingReview::refreshCodes);
+    connect(m_model, &PendingModel::countsChanged, this, &PendingReview::updateCounts);
     connect(&store, &Store::scanningChanged, this, &PendingReview::followScanning);
     // While keys are being written the same accounts must not be confirmed a second time.
-    connect(&store, &Store::busyChanged, this, &PendingReview::rebuild);
-    rebuild();
+    connect(&store, &Store::busyChanged, this, &PendingReview::updateCounts);
+    paintConfirm();
+    updateCounts();
     followScanning();
 }
 
@@ -102,65 +94,30 @@ void PendingReview::followScanning()
     m_band->setVisible(m_store.scanning());
 }
 
-void PendingReview::rebuild()
+void PendingReview::updateCounts()
 {
-    while (QLayoutItem *item = m_rows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    m_rowWidgets.clear();
-
-    const QList<ParsedAccount> &pending = m_store.pending();
-    qsizetype fresh = 0;
-    for (const ParsedAccount &parsed : pending) {
-        const Account &account = parsed.account;
-        auto *row = new QWidget;
-        row->setFixedHeight(DS::compactRow.height);
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(DS::rowSpacing);
-        auto *monogram = new Monogram(DS::compactRow.monogram, row);
-        monogram->setAccount(account);
-        line->addWidget(monogram);
-        auto *names = new QVBoxLayout;
-        names->setSpacing(DS::rowLineSpacing);
-        auto *title = new QLabel(account.label(), row);
-        title->setFont(DS::font(DS::Text::body, QFont::Medium));
-        names->addWidget(title);
-        if (!account.issuer.isEmpty() && !account.name.isEmpty())
-            names->addWidget(secondaryLabel(account.name, DS::Text::caption, row));
-        line->addLayout(names, 1);
-        const bool exists = m_store.exists(parsed);
-        QLabel *trailing;
-        if (exists) {
-            trailing = secondaryLabel(tr("Zaten ekli"), DS::Text::caption, row);
-            trailing->setWordWrap(false);
-        } else {
-            trailing = new QLabel(row);
-            trailing->setFont(DS::monospaceFont(DS::compactRow.codePixelSize));
-            ++fresh;
-        }
-        line->addWidget(trailing);
-        m_rows->addWidget(row);
-        m_rowWidgets.append({trailing, exists});
-    }
-    m_rows->addStretch();
-
-    m_headline->setText(tr("%n hesap bulundu", nullptr, int(pending.size())));
+    m_headline->setText(tr("%n hesap bulundu", nullptr, m_model->rowCount()));
+    const qsizetype fresh = m_model->freshCount();
     m_confirm->setText(tr("%n hesabı ekle", nullptr, int(fresh)));
     m_confirm->setEnabled(fresh > 0 && !m_store.busy());
-    refreshCodes();
 }
 
-void PendingReview::refreshCodes()
+// The confirm button in the brand colour while it can add anything; disabled it keeps the plain look.
+void PendingReview::paintConfirm()
 {
-    const QList<ParsedAccount> &pending = m_store.pending();
-    for (qsizetype i = 0; i < m_rowWidgets.size() && i < pending.size(); ++i) {
-        if (m_rowWidgets[i].exists)
-            continue;
-        const ParsedAccount &parsed = pending[i];
-        m_rowWidgets[i].trailing->setText(TOTP::grouped(TOTP::code(parsed.secret, parsed.account, m_store.now())));
+    QPalette colours = palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        colours.setColor(group, QPalette::Button, Brand::of(colours).primary);
+        colours.setColor(group, QPalette::ButtonText, Qt::white);
     }
+    m_confirm->setPalette(colours);
+}
+
+void PendingReview::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_confirm)
+        paintConfirm();
 }
 
 void PendingReview::confirm()

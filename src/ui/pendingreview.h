@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QList>
 #include <QWidget>
 
+class PendingModel;
 class QLabel;
+class QListView;
 class QPushButton;
-class QVBoxLayout;
 class Store;
 
 /// The review of staged accounts: each with its live code, or "Zaten ekli" when an equal account is
@@ -20,21 +20,22 @@ public:
     void cancel();
 
     QPushButton *confirmButton() const { return m_confirm; }
+    /// The staged rows, one per staged account.
+    QListView *listView() const { return m_list; }
+    PendingModel *model() const { return m_model; }
+
+protected:
+    void changeEvent(QEvent *event) override;
 
 private:
-    void rebuild();
-    void refreshCodes();
+    void updateCounts();
     void followScanning();
-
-    struct Row {
-        QLabel *trailing;
-        bool exists;
-    };
+    void paintConfirm();
 
     Store &m_store;
-    QWidget *m_band;
-    QLabel *m_headline;
-    QVBoxLayout *m_rows;
-    QPushButton *m_confirm;
-    QList<Row> m_rowWidgets;
+    PendingModel *m_model;
+    QWidget *m_band = nullptr;
+    QLabel *m_headline = nullptr;
+    QListView *m_list = nullptr;
+    QPushButton *m_confirm = nullptr;
 };

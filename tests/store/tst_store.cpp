@@ -138,6 +138,8 @@ private Q_SLOTS:
     void addStoresAndPersists();
     void duplicates();
     void confirmPendingToasts();
+    void confirmChecksTheBatchAgainstEveryStoredKey_data();
+    void confirmChecksTheBatchAgainstEveryStoredKey();
     void keyringFailureStoresNothing();
     void noKeyringAtAll();
     void unreadableKeyringIsNeverOverwritten_data();
@@ -288,6 +290,79 @@ void TestStore::confirmPendingToasts()
     store->confirmPending();
     QCOMPARE(store->toast(), u"Yeni hesap yok, hepsi zaten ekli."_s);
     QCOMPARE(store->accounts().size(), 2);
+}
+
+void TestStore::confirmChecksTheBatchAgainstEveryStoredKey_data()
+{
+    QTest::addColumn<bool>("background");
+    QTest::newRow("in place") << false;
+    QTest::newRow("background") << true;
+}
+
+// Thousands of staged accounts against thousands stored, some of them sharing one key: every
+// stored account with the entry's key is compared, a listed account without a key never counts,
+// and equal entries of the batch are all kept, in staged order.
+void TestStore::confirmChecksTheBatchAgainstEveryStoredKey()
+{
+    QFETCH(bool, background);
+    const QByteArray shared = randomKey();
+    const ParsedAccount keyless = parsed(u"Keyless"_s, u"k"_s, shared);
+    {
+        // Written next to another keyring: listed below without a key.
+        FaultySecretStore elsewhere;
+        Store::Options options;
+        options.secretStore = &elsewhere;
+        QCOMPARE(open(std::move(options))->add({keyless}), 1);
+    }
+    Store::Options options;
+    options.keyringInBackground = background;
+    const auto store = open(std::move(options));
+    QVERIFY(settled(*store));
+    QCOMPARE(store->accounts().size(), 1);
+    QVERIFY(store->secrets().isEmpty());
+
+    QList<ParsedAccount> stored {
+        parsed(u"A"_s, u"a"_s, shared), parsed(u"B"_s, u"b"_s, shared), parsed(u"C"_s, u"c"_s, shared)};
+    for (int i = 0; i < 1500; ++i)
+        stored.append(parsed(u"Stored %1"_s.arg(i), u"me"_s, randomKey()));
+    store->add(stored);
+    QVERIFY(settled(*store));
+    QCOMPARE(store->accounts().size(), 1 + stored.size());
+
+    const auto withNewId = [](ParsedAccount account) {
+        account.account.id = QUuid::createUuid();
+        return account;
+    };
+    QList<ParsedAccount> staged;
+    QList<QUuid> expected;
+    for (const ParsedAccount &account : std::as_const(stored))
+        staged.append(withNewId(account));
+    const ParsedAccount twin = parsed(u"Twin"_s, u"t"_s, randomKey());
+    for (const ParsedAccount &account :
+        {withNewId(keyless), parsed(u"A"_s, u"other"_s, shared), twin, parsed(u"D"_s, u"d"_s, shared), twin}) {
+        staged.append(account);
+        expected.append(account.account.id);
+    }
+    for (int i = 0; i < 1500; ++i) {
+        staged.append(parsed(u"New %1"_s.arg(i), u"me"_s, randomKey()));
+        expected.append(staged.last().account.id);
+    }
+    staged.move(staged.size() - 1, 700); // new and stored ones mixed
+    expected.move(expected.size() - 1, 0);
+    staged.append(withNewId(stored.at(2))); // the last of the accounts sharing a key, at the end
+
+    store->setPending(staged);
+    store->confirmPending();
+    QVERIFY(settled(*store));
+    QVERIFY(store->pending().isEmpty());
+    QCOMPARE(store->toast(), u"1505 hesap eklendi."_s);
+    QList<QUuid> added;
+    for (const Account &account : store->accounts().sliced(1 + stored.size()))
+        added.append(account.id);
+    QCOMPARE(added, expected);
+    const auto reopened = open();
+    QCOMPARE(reopened->accounts().size(), 1 + stored.size() + expected.size());
+    QCOMPARE(reopened->secrets().value(staged.at(700).account.id), staged.at(700).secret);
 }
 
 void TestStore::keyringFailureStoresNothing()

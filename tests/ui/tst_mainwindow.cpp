@@ -8,6 +8,7 @@
 #include "system/qrscan.h"
 #include "ui/accountmodel.h"
 #include "ui/mainwindow.h"
+#include "ui/pendingmodel.h"
 #include "ui/pendingreview.h"
 #include "ui/traypanel.h"
 #include "update/feedback.h"
@@ -207,7 +208,9 @@ private Q_SLOTS:
         again.account.id = QUuid::createUuid();
         store->setPending({again, again});
         PendingReview *review = window.review();
-        QCOMPARE(labelsWithText(*review, u"Zaten ekli"_s), 2);
+        QCOMPARE(review->model()->rowCount(), 2);
+        for (int row = 0; row < 2; ++row)
+            QVERIFY(review->model()->index(row).data(PendingModel::ExistsRole).toBool());
         QCOMPARE(labelsWithText(*review, u"2 hesap bulundu"_s), 1);
         QCOMPARE(review->confirmButton()->text(), u"0 hesabı ekle"_s);
         QVERIFY(!review->confirmButton()->isEnabled());
@@ -229,7 +232,7 @@ private Q_SLOTS:
         const ParsedAccount fresh = parsed(u"Example"_s, u"bob"_s, key('k'));
         store->setPending({fresh});
         const QString code = TOTP::grouped(TOTP::code(fresh.secret, fresh.account, store->now()));
-        QCOMPARE(labelsWithText(*window.review(), code), 1);
+        QCOMPARE(window.review()->model()->index(0).data(PendingModel::CodeRole).toString(), code);
         QCOMPARE(window.review()->confirmButton()->text(), u"1 hesabı ekle"_s);
         // Wherever the focus is, Return confirms.
         window.searchField()->setFocus();

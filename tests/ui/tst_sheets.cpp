@@ -2,6 +2,7 @@
 #include "../store/faultysecretstore.h"
 #include "core/base32.h"
 #include "import/backup.h"
+#include "import/importer.h"
 #include "store/store.h"
 #include "ui/backupcodessheet.h"
 #include "ui/editaccountsheet.h"
@@ -25,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QToolButton>
 
 #include <memory>
@@ -113,6 +115,7 @@ private Q_SLOTS:
     void importFileWithLinksStagesAndCloses();
     void importOwnBackupAsksForPassword();
     void importClosesWhenAnythingStages();
+    void importReadsOnAWorker();
 
     void backupCodesPasteRules_data();
     void backupCodesPasteRules();
@@ -431,7 +434,7 @@ void TestSheets::importPastedTextWithoutAccounts()
     QVERIFY(sheet.isVisible());
     QTest::mouseClick(read, Qt::LeftButton);
 
-    QCOMPARE(sheet.error(), nothingFound);
+    QTRY_COMPARE(sheet.error(), nothingFound);
     QVERIFY(sheet.findChild<QWidget *>(u"error"_s)->isVisible());
     QCOMPARE(text->toPlainText(), u"hesap yok\nburada"_s);
     QVERIFY(m_store->pending().isEmpty());
@@ -440,7 +443,7 @@ void TestSheets::importPastedTextWithoutAccounts()
     // A good paste then clears both the box and the old message.
     text->setPlainText(u"otpauth://totp/Site:me?secret=JBSWY3DPEHPK3PXP"_s);
     QTest::mouseClick(read, Qt::LeftButton);
-    QCOMPARE(m_store->pending().size(), 1);
+    QTRY_COMPARE(m_store->pending().size(), 1);
     QCOMPARE(text->toPlainText(), QString());
     QCOMPARE(sheet.error(), QString());
     QVERIFY(!sheet.isVisible());
@@ -473,7 +476,7 @@ void TestSheets::importFileWithLinksStagesAndCloses()
 
     answer = path;
     QTest::mouseClick(button(&sheet, u"Dosya seç…"_s), Qt::LeftButton);
-    QVERIFY(!sheet.isVisible());
+    QTRY_VERIFY(!sheet.isVisible());
     QCOMPARE(sheet.result(), int(QDialog::Accepted));
     const QList<ParsedAccount> staged = m_store->pending();
     QCOMPARE(staged.size(), 2);
@@ -511,7 +514,7 @@ void TestSheets::importOwnBackupAsksForPassword()
     QVERIFY(open->isEnabled());
     QTest::keyClick(field, Qt::Key_Return);
     QTRY_VERIFY(!sheet.passwordPrompt());
-    QCOMPARE(sheet.error(), wrongPassword);
+    QTRY_COMPARE_WITH_TIMEOUT(sheet.error(), wrongPassword, 30000); // the key derivation takes its time
     QVERIFY(sheet.isVisible());
     QVERIFY(m_store->pending().isEmpty());
 
@@ -527,7 +530,7 @@ void TestSheets::importOwnBackupAsksForPassword()
     QVERIFY(QTest::qWaitForWindowActive(prompt));
     paste(prompt->findChild<QLineEdit *>(u"password"_s), u"doğru parola"_s);
     QTest::mouseClick(button(prompt, u"Aç"_s), Qt::LeftButton);
-    QVERIFY(!sheet.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!sheet.isVisible(), 30000);
     QCOMPARE(m_store->pending().size(), 1);
     QCOMPARE(m_store->pending().first().account.issuer, u"Acme"_s);
 }
@@ -546,6 +549,47 @@ void TestSheets::importClosesWhenAnythingStages()
     QVERIFY(!sheet.isVisible());
     QCOMPARE(sheet.result(), int(QDialog::Accepted));
     QVERIFY(!prompt || !prompt->isVisible()); // the prompt goes with the sheet
+}
+
+// A long export is read away from the UI thread: the sheet keeps turning and takes no second
+// read meanwhile, then stages every account at once.
+void TestSheets::importReadsOnAWorker()
+{
+    QStringList links;
+    for (int i = 0; i < 5000; ++i) {
+        Account account;
+        account.issuer = u"Site %1"_s.arg(i);
+        account.name = u"user%1"_s.arg(i);
+        links.append(Importer::link(account, QByteArray(20, char(i)), {}));
+    }
+    ImportSheet sheet(*m_store, m_window.get());
+    present(sheet);
+    sheet.findChild<QPlainTextEdit *>(u"text"_s)->setPlainText(links.join(u'\n'));
+    QPushButton *read = button(&sheet, u"Oku"_s);
+    QPushButton *pick = button(&sheet, u"Dosya seç…"_s);
+    QTest::mouseClick(read, Qt::LeftButton);
+    QVERIFY(sheet.isReading());
+    QVERIFY(m_store->pending().isEmpty());
+    QVERIFY(!read->isEnabled());
+    QVERIFY(!pick->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!sheet.isVisible(), 30000);
+    QCOMPARE(m_store->pending().size(), 5000);
+    QCOMPARE(m_store->pending().at(4321).account.issuer, u"Site 4321"_s);
+    QVERIFY(!sheet.isReading());
+    QVERIFY(pick->isEnabled());
+
+    // Closed while it reads, the sheet stages nothing.
+    m_store->setPending({});
+    present(sheet);
+    sheet.findChild<QPlainTextEdit *>(u"text"_s)->setPlainText(links.join(u'\n'));
+    QTest::mouseClick(read, Qt::LeftButton);
+    QVERIFY(sheet.isReading());
+    QTest::mouseClick(button(&sheet, u"Kapat"_s), Qt::LeftButton);
+    QVERIFY(!sheet.isVisible());
+    // The read ends on the worker and its outcome is delivered; nothing comes of it.
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+    QTest::qWait(50);
+    QVERIFY(m_store->pending().isEmpty());
 }
 
 // ---- Backup codes ----------------------------------------------------------------------------------
