@@ -1,5 +1,7 @@
 #include "system/linux/portalshortcuts.h"
 
+#include "system/keycodes.h"
+
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -8,6 +10,10 @@
 #include <QDBusMetaType>
 #include <QDBusVariant>
 #include <QStringList>
+
+#include <algorithm>
+#include <memory>
+#include <xkbcommon/xkbcommon.h>
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +28,35 @@ QString shortcutId(quint32 id)
     return u"quillmint-"_s + QString::number(id);
 }
 
+// The keysym name the key at a stored position carries on a US keyboard ("6", "k", "F5"): the
+// portal's triggers name keysyms, and a Wayland client cannot ask the compositor for its layout.
+QString usKeysymName(quint32 macKeyCode)
+{
+    const std::optional<quint32> code = KeyCodes::toXkb(macKeyCode);
+    if (!code)
+        return {};
+    struct Free {
+        void operator()(xkb_context *context) const { xkb_context_unref(context); }
+        void operator()(xkb_keymap *keymap) const { xkb_keymap_unref(keymap); }
+        void operator()(xkb_state *state) const { xkb_state_unref(state); }
+    };
+    const std::unique_ptr<xkb_context, Free> context(xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
+    if (!context)
+        return {};
+    const xkb_rule_names names {nullptr, "pc105", "us", nullptr, nullptr};
+    const std::unique_ptr<xkb_keymap, Free> keymap(
+        xkb_keymap_new_from_names(context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS));
+    if (!keymap)
+        return {};
+    const std::unique_ptr<xkb_state, Free> state(xkb_state_new(keymap.get()));
+    const xkb_keysym_t keysym = state ? xkb_state_key_get_one_sym(state.get(), *code) : XKB_KEY_NoSymbol;
+    if (keysym == XKB_KEY_NoSymbol)
+        return {};
+    char name[64];
+    const int length = xkb_keysym_get_name(keysym, name, sizeof name);
+    return length > 0 ? QString::fromLatin1(name, std::min<int>(length, sizeof name - 1)) : QString();
+}
+
 // The trigger in the shortcuts notation the portal takes ("CTRL+ALT+6"); only a wish.
 QString trigger(const Shortcut &shortcut)
 {
@@ -34,8 +69,8 @@ QString trigger(const Shortcut &shortcut)
         parts << u"SHIFT"_s;
     if (shortcut.modifiers & Shortcut::control)
         parts << u"LOGO"_s;
-    const QString key = Shortcut::keyName(shortcut.keyCode);
-    parts << (key.size() == 1 ? key.toLower() : key);
+    const QString key = usKeysymName(shortcut.keyCode);
+    parts << (key.isEmpty() ? Shortcut::keyName(shortcut.keyCode) : key);
     return parts.join(u'+');
 }
 
@@ -60,6 +95,23 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, PortalShortcut &s
     return argument;
 }
 
+QList<PortalShortcut> portalShortcuts(const QList<HotkeyRegistrar::Binding> &bindings)
+{
+    QList<PortalShortcut> shortcuts;
+    for (const HotkeyRegistrar::Binding &binding : bindings) {
+        shortcuts.append({shortcutId(binding.id),
+            {{u"description"_s, QCoreApplication::translate("PortalShortcuts", "Arama panelini aç ya da kapat")},
+                {u"preferred_trigger"_s, trigger(binding.shortcut)}}});
+    }
+    return shortcuts;
+}
+
+bool sameBindings(const QList<HotkeyRegistrar::Binding> &a, const QList<HotkeyRegistrar::Binding> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+        [](const auto &x, const auto &y) { return x.id == y.id && x.shortcut == y.shortcut; });
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(PortalShortcut)
@@ -79,10 +131,18 @@ std::unique_ptr<PortalShortcuts> PortalShortcuts::create()
 
 PortalShortcuts::PortalShortcuts()
 {
+    // Qt 6.4 refuses to connect a slot taking an object path (and so no press would ever arrive)
+    // until the type is known to its meta-type system.
+    qRegisterMetaType<QDBusObjectPath>();
     qDBusRegisterMetaType<PortalShortcut>();
     qDBusRegisterMetaType<QList<PortalShortcut>>();
-    QDBusConnection::sessionBus().connect(service, path, interface, u"Activated"_s, this,
-        SLOT(activated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.connect(service, path, interface, u"Activated"_s, this,
+            SLOT(activated(QDBusObjectPath, QString, qulonglong, QVariantMap))))
+        qWarning("Global shortcuts: cannot listen to the portal's Activated signal");
+    if (!bus.connect(service, path, interface, u"ShortcutsChanged"_s, this,
+            SLOT(shortcutsChanged(QDBusObjectPath, QDBusArgument))))
+        qWarning("Global shortcuts: cannot listen to the portal's ShortcutsChanged signal");
 }
 
 PortalShortcuts::~PortalShortcuts()
@@ -100,19 +160,31 @@ QString PortalShortcuts::requestPath(const QString &token) const
 QSet<quint32> PortalShortcuts::grab(const QList<Binding> &bindings)
 {
     m_bindings = bindings;
-    if (!m_session.isEmpty()) {
-        bind();
-    } else if (!m_creating) {
-        static int serial = 0;
-        const QString token = u"quillmint"_s + QString::number(++serial);
-        // Listen before asking, so the answer cannot come first.
-        QDBusConnection::sessionBus().connect(service, requestPath(token), u"org.freedesktop.portal.Request"_s,
-            u"Response"_s, this, SLOT(sessionCreated(uint, QVariantMap)));
-        QDBusMessage create = QDBusMessage::createMethodCall(service, path, interface, u"CreateSession"_s);
-        create << QVariantMap {{u"handle_token"_s, token}, {u"session_handle_token"_s, token}};
-        m_creating = QDBusConnection::sessionBus().send(create);
-    }
+    m_assigned.clear();
+    // Some desktops (Plasma 5.27) register only the shortcuts named when the session is created, so
+    // a new set of bindings needs a new session; the session's token stays the same from run to run,
+    // because the desktop keeps the user's choice of keys under it.
+    if (!m_session.isEmpty())
+        closeSession();
+    if (m_bindings.isEmpty() || m_creating)
+        return {};
+    const QString token = nextToken();
+    // Listen before asking, so the answer cannot come first.
+    QDBusConnection::sessionBus().connect(service, requestPath(token), u"org.freedesktop.portal.Request"_s,
+        u"Response"_s, this, SLOT(sessionCreated(uint, QVariantMap)));
+    QDBusMessage create = QDBusMessage::createMethodCall(service, path, interface, u"CreateSession"_s);
+    create << QVariantMap {{u"handle_token"_s, token}, {u"session_handle_token"_s, u"quillmint"_s},
+        {u"shortcuts"_s, QVariant::fromValue(portalShortcuts(m_bindings))}};
+    m_creating = QDBusConnection::sessionBus().send(create);
+    if (m_creating)
+        m_requested = m_bindings;
     return {};
+}
+
+QString PortalShortcuts::nextToken()
+{
+    static int serial = 0;
+    return u"quillmint"_s + QString::number(++serial);
 }
 
 void PortalShortcuts::sessionCreated(uint response, const QVariantMap &results)
@@ -121,27 +193,71 @@ void PortalShortcuts::sessionCreated(uint response, const QVariantMap &results)
     if (response != 0)
         return;
     m_session = results.value(u"session_handle"_s).toString();
-    if (!m_bindings.isEmpty())
-        bind();
+    if (!sameBindings(m_bindings, m_requested)) {
+        // The bindings changed while the session was on its way: it holds the old ones.
+        const QList<Binding> bindings = m_bindings;
+        closeSession();
+        if (!bindings.isEmpty())
+            (void)grab(bindings);
+        return;
+    }
+    bind();
 }
 
 void PortalShortcuts::bind()
 {
-    QList<PortalShortcut> shortcuts;
-    for (const Binding &binding : std::as_const(m_bindings)) {
-        shortcuts.append({shortcutId(binding.id),
-            {{u"description"_s, QCoreApplication::translate("PortalShortcuts", "Arama panelini aç ya da kapat")},
-                {u"preferred_trigger"_s, trigger(binding.shortcut)}}});
-    }
+    // Newer portals (Plasma 6, GNOME 48) bind here rather than at creation; they answer with the keys
+    // the desktop actually assigned.
+    const QString token = nextToken();
+    QDBusConnection::sessionBus().connect(service, requestPath(token), u"org.freedesktop.portal.Request"_s,
+        u"Response"_s, this, SLOT(shortcutsBound(uint, QVariantMap)));
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, u"BindShortcuts"_s);
-    call << QVariant::fromValue(QDBusObjectPath(m_session)) << QVariant::fromValue(shortcuts) << QString()
-         << QVariantMap();
+    call << QVariant::fromValue(QDBusObjectPath(m_session)) << QVariant::fromValue(portalShortcuts(m_bindings))
+         << QString() << QVariantMap {{u"handle_token"_s, token}};
     QDBusConnection::sessionBus().send(call);
+}
+
+void PortalShortcuts::shortcutsBound(uint response, const QVariantMap &results)
+{
+    if (response != 0)
+        return;
+    const QVariant shortcuts = results.value(u"shortcuts"_s);
+    if (shortcuts.canConvert<QDBusArgument>())
+        takeAssigned(shortcuts.value<QDBusArgument>());
+}
+
+void PortalShortcuts::shortcutsChanged(const QDBusObjectPath &session, const QDBusArgument &shortcuts)
+{
+    if (session.path() == m_session)
+        takeAssigned(shortcuts);
+}
+
+void PortalShortcuts::takeAssigned(const QDBusArgument &argument)
+{
+    QList<PortalShortcut> shortcuts;
+    argument >> shortcuts;
+    for (const PortalShortcut &shortcut : std::as_const(shortcuts)) {
+        for (const Binding &binding : std::as_const(m_bindings)) {
+            if (shortcut.id == shortcutId(binding.id))
+                m_assigned.insert(binding.id, shortcut.properties.value(u"trigger_description"_s).toString());
+        }
+    }
+}
+
+QString PortalShortcuts::assigned(quint32 id) const
+{
+    return m_assigned.value(id);
 }
 
 void PortalShortcuts::releaseAll()
 {
     m_bindings.clear();
+    m_assigned.clear();
+    closeSession();
+}
+
+void PortalShortcuts::closeSession()
+{
     if (m_session.isEmpty())
         return;
     // Bound shortcuts cannot be taken back one by one; closing the session drops them all.
