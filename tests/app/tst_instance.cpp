@@ -395,13 +395,13 @@ private Q_SLOTS:
         QCOMPARE(listed().size(), 2);
     }
 
-    // What another program may send on the bus in bulk: addresses of a megabyte, thousands of "scan"
+    // What another program may send on the bus in bulk: addresses of 60 MB, thousands of "scan"
     // addresses in a row, a large import. The application stays free to answer the next address and to
     // end on a signal, as quitting does.
     void busyApplication_data()
     {
         QTest::addColumn<QString>("load");
-        QTest::newRow("addresses of a megabyte") << u"address"_s;
+        QTest::newRow("addresses of 60 MB") << u"address"_s;
         QTest::newRow("5000 scans") << u"scans"_s;
         QTest::newRow("import under way") << u"import"_s;
     }
@@ -418,8 +418,9 @@ private Q_SLOTS:
             return;
         const auto burden = [&load] {
             if (load == u"address"_s) {
-                for (int i = 0; i < 20; ++i)
-                    send(u"OpenUrl"_s, {QString(u"quillmint://open?x="_s + QString(1000 * 1000, u'x'))});
+                const QString huge = u"quillmint://"_s + QString(60 * 1000 * 1000, u'x');
+                for (int i = 0; i < 5; ++i)
+                    send(u"OpenUrl"_s, {huge});
             } else if (load == u"scans"_s) {
                 for (int i = 0; i < 5000; ++i)
                     send(u"OpenUrl"_s, {u"quillmint://scan"_s});
