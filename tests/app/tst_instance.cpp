@@ -358,7 +358,9 @@ private Q_SLOTS:
         const auto resume = qScopeGuard([pid] { ::kill(pid, SIGCONT); });
 
         const Result later = run(QStringLiteral(QUILLMINT_BINARY), arguments, 60000);
-        QCOMPARE(later.err, notAnswering);
+        // Its first line: Qt's bus thread may add a warning of its own while a command ends after a call
+        // that went unanswered.
+        QCOMPARE(later.err.left(notAnswering.size()), notAnswering);
         QCOMPARE(later.status, 1);
         QCOMPARE(QDBusConnection::sessionBus().interface()->servicePid(service).value(), uint(pid));
     }
