@@ -358,6 +358,14 @@ file given with --password-file for code and --owner-password-file for export.
 Exit status: 0 done, 1 the operation failed, 2 usage error.
 </translation>
     </message>
+    <message>
+        <source>Quillmint çalışıyor ama yanıt vermiyor.</source>
+        <translation>Quillmint is running but not answering.</translation>
+    </message>
+    <message>
+        <source>Dosya çok büyük: en çok %1 MiB içe aktarılabilir.</source>
+        <translation>The file is too large: at most %1 MiB can be imported.</translation>
+    </message>
 </context>
 <context>
     <name>CountdownRing</name>

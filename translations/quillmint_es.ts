@@ -358,6 +358,14 @@ archivo dado con --password-file para code y --owner-password-file para export.
 Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
 </translation>
     </message>
+    <message>
+        <source>Quillmint çalışıyor ama yanıt vermiyor.</source>
+        <translation>Quillmint se está ejecutando pero no responde.</translation>
+    </message>
+    <message>
+        <source>Dosya çok büyük: en çok %1 MiB içe aktarılabilir.</source>
+        <translation>El archivo es demasiado grande: se pueden importar como máximo %1 MiB.</translation>
+    </message>
 </context>
 <context>
     <name>CountdownRing</name>

@@ -2,7 +2,9 @@
 
 #include "app/backgroundnotice.h"
 #include "app/cli.h"
+#include "app/clicommon.h"
 #include "app/singleinstance.h"
+#include "app/startargs.h"
 #include "demo/snapshot.h"
 #include "store/store.h"
 #include "system/applock.h"
@@ -423,6 +425,12 @@ bool QuillmintApp::eventFilter(QObject *watched, QEvent *event)
 
 int runApplication(int argc, char *argv[])
 {
+    // The front door's hand-over went unanswered: saying so needs neither a display nor the bus.
+    if (StartArgs::takeUnanswered()) {
+        QCoreApplication app(argc, argv);
+        Cli::installTranslator(app);
+        return Cli::Io().failure(SingleInstance::notAnsweringMessage());
+    }
     QApplication app(argc, argv);
     quitOnSignals(&app);
     QApplication::setApplicationName(u"Quillmint"_s);
@@ -439,8 +447,17 @@ int runApplication(int argc, char *argv[])
     if (!demo)
         ThemeController::instance().askDesktop();
     SingleInstance instance;
-    if (!demo && instance.claim(url) == SingleInstance::Claim::handedOver)
+    switch (demo ? SingleInstance::Claim::noBus : instance.claim(url)) {
+    case SingleInstance::Claim::handedOver:
         return 0;
+    case SingleInstance::Claim::notAnswering:
+        // Never a second application beside one that holds the name: both would write the same files.
+        Cli::installTranslator(app);
+        return Cli::Io().failure(SingleInstance::notAnsweringMessage());
+    case SingleInstance::Claim::owner:
+    case SingleInstance::Claim::noBus:
+        break;
+    }
 
     Cli::installTranslator(app);
     QApplication::setStyle(makeAppStyle());

@@ -111,6 +111,9 @@ int runImport(Io &io, Arguments args)
     ImportInput input;
     if (const auto status = readImportInput(io, args.positional().first(), passwordFile, input))
         return *status;
+    // Before the file is judged: one the running application would refuse is not worth reading through.
+    if (const auto problem = SingleInstance::importSizeProblem(input.bytes.size()))
+        return io.failure(*problem);
     // Judged here before the hand-over, so the exit status tells a script whether the file imports.
     if (const ImportOutcome outcome = importBytes(input.bytes, input.fileName, input.passwordText()); !outcome.ok())
         return io.failure(outcome.error);

@@ -51,6 +51,7 @@ struct Gio {
     decltype(&g_bus_get_sync) busGet = nullptr;
     decltype(&g_dbus_connection_call_sync) call = nullptr;
     decltype(&g_object_unref) unref = nullptr;
+    decltype(&g_dbus_error_quark) dbusErrors = nullptr;
 };
 
 std::optional<Gio> loadGio()
@@ -63,32 +64,47 @@ std::optional<Gio> loadGio()
     functions.call
         = reinterpret_cast<decltype(&g_dbus_connection_call_sync)>(dlsym(gio, "g_dbus_connection_call_sync"));
     functions.unref = reinterpret_cast<decltype(&g_object_unref)>(dlsym(gio, "g_object_unref"));
-    if (!functions.busGet || !functions.call || !functions.unref)
+    functions.dbusErrors = reinterpret_cast<decltype(&g_dbus_error_quark)>(dlsym(gio, "g_dbus_error_quark"));
+    if (!functions.busGet || !functions.call || !functions.unref || !functions.dbusErrors)
         return std::nullopt;
     return functions;
 }
 
-/// True when a running application took the address. Anything else (no bus, no owner, an owner that
-/// fails the call, an address that is not UTF-8) leaves it to the full start, which decides as before.
-bool handOver(const std::string &address)
+enum class HandOver {
+    done, // the running application took the address
+    fullStart, // none runs, or this start cannot tell: the full start decides
+    unanswered, // the name has an owner that did not answer in time
+};
+
+/// Hands the address to a running application. No bus, no owner, or an address that is not UTF-8
+/// leaves it to the full start, which decides as before. An owner that does not answer must not be
+/// sent the address again (a late answer would carry it out twice), nor be joined by a second
+/// application.
+HandOver handOver(const std::string &address)
 {
     if (address.empty() || std::getenv("QUILLMINT_SNAPSHOT") || !sessionBusKnown())
-        return false;
+        return HandOver::fullStart;
     if (!g_utf8_validate(address.data(), gssize(address.size()), nullptr))
-        return false;
+        return HandOver::fullStart;
     const std::optional<Gio> gio = loadGio();
     if (!gio)
-        return false;
+        return HandOver::fullStart;
     GDBusConnection *bus = gio->busGet(G_BUS_TYPE_SESSION, nullptr, nullptr);
     if (!bus)
-        return false;
+        return HandOver::fullStart;
+    GError *error = nullptr;
     GVariant *reply = gio->call(bus, "com.ferrowick.quillmint", "/com/ferrowick/quillmint",
         "com.ferrowick.quillmint.Instance", "OpenUrl", g_variant_new("(s)", address.c_str()), nullptr,
-        G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, nullptr);
-    if (reply)
-        g_variant_unref(reply);
+        G_DBUS_CALL_FLAGS_NO_AUTO_START, StartArgs::answerTimeoutMs, nullptr, &error);
     gio->unref(bus);
-    return reply != nullptr;
+    if (reply) {
+        g_variant_unref(reply);
+        return HandOver::done;
+    }
+    const bool noOwner = g_error_matches(error, gio->dbusErrors(), G_DBUS_ERROR_SERVICE_UNKNOWN)
+        || g_error_matches(error, gio->dbusErrors(), G_DBUS_ERROR_NAME_HAS_NO_OWNER);
+    g_error_free(error);
+    return noOwner ? HandOver::fullStart : HandOver::unanswered;
 }
 
 /// Fontconfig reads some fifty files before the first text can be measured. Started here, on a second
@@ -108,9 +124,21 @@ int main(int argc, char *argv[])
     // Keys and codes pass through this process's memory: no core dump and no debugger of the same
     // user gets to read them (nor /proc/<pid>/mem).
     prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+    // Only this start's own hand-over may say that the running application is silent.
+    unsetenv(StartArgs::unansweredVariable);
     const bool command = StartArgs::isCommand(argc, argv);
-    if (!command && handOver(StartArgs::address(argc, argv)))
-        return 0;
+    if (!command) {
+        switch (handOver(StartArgs::address(argc, argv))) {
+        case HandOver::done:
+            return 0;
+        case HandOver::unanswered:
+            // The module has the words for it, in the user's language.
+            setenv(StartArgs::unansweredVariable, "1", 1);
+            break;
+        case HandOver::fullStart:
+            break;
+        }
+    }
 
     // The application's few threads allocate little; an arena each would only leave memory idle.
     mallopt(M_ARENA_MAX, 1);

@@ -2,11 +2,30 @@
 
 // Read by the program's front door before any library is loaded, so nothing here may use Qt.
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <strings.h>
 
 namespace StartArgs {
+
+/// How long a later start waits for the running application to take its request. An application that
+/// answers at all does so at once; one that stays silent this long is stopped or hung, and a start that
+/// went on as a second application would have two of them writing the same files.
+inline constexpr int answerTimeoutMs = 10000;
+
+/// Set by the front door for the application module when the running application did not answer the
+/// address it was handed: the module says so instead of sending it a second time.
+inline constexpr const char *unansweredVariable = "QUILLMINT_UNANSWERED";
+
+/// Whether the front door found the running application silent; the mark is removed, so that nothing
+/// this process starts inherits it.
+inline bool takeUnanswered()
+{
+    const bool unanswered = std::getenv(unansweredVariable) != nullptr;
+    unsetenv(unansweredVariable);
+    return unanswered;
+}
 
 /// Whether the arguments name a subcommand or an option of the command line, rather than starting
 /// the desktop application (no arguments, a quillmint:// address, or --background).

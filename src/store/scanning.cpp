@@ -29,7 +29,9 @@ bool Store::canScan() const
 
 void Store::scanScreen()
 {
-    if (!canScan())
+    // Asked for again while one runs (a script opening "scan" in a loop, a key held down): the pictures
+    // under way answer for every request, instead of one capture and search of every screen each.
+    if (!canScan() || m_screenScanRunning)
         return;
     if (m_options.screenCaptureAllowed && !m_options.screenCaptureAllowed()) {
         if (m_options.askScreenPermission) {
@@ -40,7 +42,9 @@ void Store::scanScreen()
         }
         return;
     }
+    m_screenScanRunning = true;
     m_options.scanScreens(*this, [this](QRScanner::Result result) {
+        m_screenScanRunning = false;
         switch (result.kind) {
         case QRScanner::Result::Kind::nothing:
             flash(noCodeOnScreen());

@@ -352,4 +352,6 @@ private:
     // The running continuous scan: its number (a newer loop retires older ones) and its deadline.
     quint64 m_scanLoop = 0;
     QDateTime m_scanDeadline;
+    // A one-shot scan of the screens is under way; scans asked for meanwhile are merged into it.
+    bool m_screenScanRunning = false;
 };

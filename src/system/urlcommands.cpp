@@ -76,7 +76,7 @@ Store *UrlCommands::store() const
 
 void UrlCommands::run(const QString &address)
 {
-    if (!m_store)
+    if (!m_store || address.size() > maxAddressLength)
         return;
     const QUrl url(address);
     const Written written = asWritten(address);

@@ -26,6 +26,11 @@ public:
         std::function<void(const QString &reason, std::function<void()> action)> whenUnlocked;
     };
 
+    /// The longest address carried out. A command with an account's search text takes a few dozen
+    /// characters; parsing one of megabytes would hold the whole application up for seconds, so
+    /// anything longer than this, far beyond a real one, is ignored before it is parsed.
+    static constexpr qsizetype maxAddressLength = 4096;
+
     explicit UrlCommands(QObject *parent = nullptr);
     /// The application's instance, created on first use.
     static UrlCommands &shared();
@@ -38,7 +43,7 @@ public:
 
     /// Carries out one address, given as the text it was written as: the scheme and the command are
     /// compared exactly, and a parsed URL would already have lowered their case. Text that is no URL,
-    /// any other scheme, or no store: nothing happens.
+    /// any other scheme, an address longer than `maxAddressLength`, or no store: nothing happens.
     void run(const QString &address);
 
 private:

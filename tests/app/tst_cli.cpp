@@ -10,6 +10,8 @@
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -447,6 +449,40 @@ private Q_SLOTS:
         QCOMPARE(result.err, message + u'\n');
         QCOMPARE(result.status, 1);
         QCOMPARE(result.out, QString());
+    }
+
+    // The running application takes at most 16 MiB over the bus: a larger file fails here with the
+    // reason, before it is judged or anything is started. `parse` reads the same file as before.
+    void importLargerThanTheHandOverFails_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("onStandardInput");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        const QString tooLarge = u"Dosya çok büyük: en çok 16 MiB içe aktarılabilir.\n"_s;
+        QTest::newRow("import of a file") << QStringList {u"import"_s, u"FILE"_s} << false << 1 << tooLarge;
+        QTest::newRow("import from standard input") << QStringList {u"import"_s, u"-"_s} << true << 1 << tooLarge;
+        QTest::newRow("parse of the same file") << QStringList {u"parse"_s, u"FILE"_s} << false << 0 << QString();
+    }
+    void importLargerThanTheHandOverFails()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, onStandardInput);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        const QByteArray link = "otpauth://totp/Acme:al?secret=JBSWY3DPEHPK3PXP&issuer=Acme\n";
+        const QByteArray content = QByteArray(16 * 1024 * 1024 + 1 - link.size(), '\n') + link;
+        const QString file = writeFile(u"large.txt"_s, content);
+        arguments.replaceInStrings(u"FILE"_s, file);
+
+        const Run result = onStandardInput ? runWithInputFile(arguments, file) : run(arguments);
+        QCOMPARE(result.err, message);
+        QCOMPARE(result.status, status);
+        if (status == 0)
+            QCOMPARE(QJsonDocument::fromJson(result.out.toUtf8()).array().size(), 1);
+        else
+            QCOMPARE(result.out, QString());
+        QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(u"com.ferrowick.quillmint"_s));
     }
 
     void parseOpensOwnBackups_data()

@@ -10,6 +10,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
@@ -17,6 +18,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,6 +30,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString service = u"com.ferrowick.quillmint"_s;
+const QString objectPath = u"/com/ferrowick/quillmint"_s;
+const QString interface = u"com.ferrowick.quillmint.Instance"_s;
+const QString notAnswering = u"Quillmint çalışıyor ama yanıt vermiyor.\n"_s;
+const QString tooLarge = u"Dosya çok büyük: en çok 16 MiB içe aktarılabilir."_s;
 
 struct Result {
     int status = -1;
@@ -103,6 +109,47 @@ class TestInstance : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(instanceRuns(), 10000);
     }
 
+    /// Sends a call to the running application without waiting for its answer.
+    static void send(const QString &method, const QVariantList &arguments)
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(service, objectPath, interface, method);
+        call.setArguments(arguments);
+        QVERIFY(QDBusConnection::sessionBus().send(call));
+    }
+
+    /// Waits until the application's connection has read everything sent to it so far: what comes
+    /// later is carried out after that.
+    static void waitUntilDelivered()
+    {
+        QDBusMessage ping
+            = QDBusMessage::createMethodCall(service, objectPath, u"org.freedesktop.DBus.Peer"_s, u"Ping"_s);
+        QCOMPARE(QDBusConnection::sessionBus().call(ping, QDBus::Block, 120000).type(), QDBusMessage::ReplyMessage);
+    }
+
+    /// Something else on the clipboard; xclip serves it until the application takes over.
+    void offerOnClipboard(const QByteArray &text)
+    {
+        QProcess other;
+        other.start(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-i"_s});
+        other.write(text);
+        other.closeWriteChannel();
+        QVERIFY(other.waitForFinished(5000));
+        QTRY_COMPARE(clipboard(), QString::fromUtf8(text));
+    }
+
+    /// A later start hands a copy address to the running application, which carries it out.
+    void copyIsCarriedOut()
+    {
+        offerOnClipboard("before");
+        if (QTest::currentTestFailed())
+            return;
+        const Result handedOver = quillmint({u"quillmint://copy?account=git"_s});
+        QCOMPARE(handedOver.err, QString());
+        QCOMPARE(handedOver.status, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(clipboard() != u"before"_s, 10000);
+        QVERIFY2(gitHubCodes().contains(clipboard()), qPrintable(clipboard()));
+    }
+
     /// What the X clipboard holds as text; empty when nobody offers any.
     QString clipboard() { return run(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-o"_s}, 5000).out; }
 
@@ -116,8 +163,8 @@ class TestInstance : public QObject {
 
     QJsonArray listed() { return QJsonDocument::fromJson(quillmint({u"list"_s, u"--json"_s}).out.toUtf8()).array(); }
 
-    /// Return confirms the review the main window shows; then the accounts are stored.
-    void confirmReview(qsizetype expected)
+    /// The id of the application's main window once it is on screen; empty when it does not appear.
+    QString mainWindow()
     {
         QString window;
         for (int attempt = 0; attempt < 100 && window.isEmpty(); ++attempt) {
@@ -126,6 +173,13 @@ class TestInstance : public QObject {
             if (window.isEmpty())
                 QTest::qWait(100);
         }
+        return window;
+    }
+
+    /// Return confirms the review the main window shows; then the accounts are stored.
+    void confirmReview(qsizetype expected)
+    {
+        const QString window = mainWindow();
         QVERIFY2(!window.isEmpty(), "the main window did not appear");
         QCOMPARE(run(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, window}).status, 0);
         QTest::qWait(300);
@@ -183,13 +237,9 @@ private Q_SLOTS:
         seed();
         if (QTest::currentTestFailed())
             return;
-        // Something else is on the clipboard first; xclip serves it until the application takes over.
-        QProcess other;
-        other.start(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-i"_s});
-        other.write("before");
-        other.closeWriteChannel();
-        QVERIFY(other.waitForFinished(5000));
-        QTRY_COMPARE(clipboard(), u"before"_s);
+        offerOnClipboard("before");
+        if (QTest::currentTestFailed())
+            return;
 
         if (alreadyRunning) {
             startApplication();
@@ -277,6 +327,124 @@ private Q_SLOTS:
             return;
         QCOMPARE(::kill(pid_t(m_app->processId()), signal), 0);
         QVERIFY(m_app->waitForFinished(10000));
+        QCOMPARE(m_app->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_app->exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!instanceRuns(), 5000);
+    }
+
+    // An application that holds the bus name but does not answer (here stopped) is never joined by a
+    // second one: both would write the same files, the last erasing what the other added. A later start
+    // says so and ends.
+    void silentApplicationIsNotJoined_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("plain start") << QStringList();
+        QTest::newRow("address") << QStringList {u"quillmint://copy?account=git"_s};
+        QTest::newRow("import") << QStringList {u"import"_s, u"accounts.txt"_s};
+    }
+    void silentApplicationIsNotJoined()
+    {
+        QFETCH(QStringList, arguments);
+        if (arguments.value(0) == u"import"_s)
+            arguments[1] = writeFile(arguments[1], links.toUtf8());
+        startApplication();
+        if (QTest::currentTestFailed())
+            return;
+        // Started for good: stopped in the middle of its start, it could not end on the signal of the
+        // clean-up in time.
+        QVERIFY(!mainWindow().isEmpty());
+        const pid_t pid = pid_t(m_app->processId());
+        QCOMPARE(::kill(pid, SIGSTOP), 0);
+        const auto resume = qScopeGuard([pid] { ::kill(pid, SIGCONT); });
+
+        const Result later = run(QStringLiteral(QUILLMINT_BINARY), arguments, 60000);
+        // Its first line: Qt's bus thread may add a warning of its own while a command ends after a call
+        // that went unanswered.
+        QCOMPARE(later.err.left(notAnswering.size()), notAnswering);
+        QCOMPARE(later.status, 1);
+        QCOMPARE(QDBusConnection::sessionBus().interface()->servicePid(service).value(), uint(pid));
+    }
+
+    // One large import, whether from the command line or any other program on the bus, is refused at
+    // once, and the application goes on reading the bus: a copy handed over afterwards is carried out.
+    void largeImportLeavesTheBusAnswering_data()
+    {
+        QTest::addColumn<bool>("commandLine");
+        QTest::newRow("command line, valid 63.5 MiB file") << true;
+        QTest::newRow("bus call of 64 MiB") << false;
+    }
+    void largeImportLeavesTheBusAnswering()
+    {
+        QFETCH(bool, commandLine);
+        seed();
+        startApplication();
+        if (QTest::currentTestFailed())
+            return;
+        if (commandLine) {
+            QByteArray content = links.toUtf8().repeated(63 * 1024 * 1024 / links.size());
+            content.append(QByteArray(63 * 1024 * 1024 + 512 * 1024 - content.size(), '\n'));
+            const Result imported = quillmint({u"import"_s, writeFile(u"large.txt"_s, content)});
+            QCOMPARE(imported.err, tooLarge + u'\n');
+            QCOMPARE(imported.status, 1);
+        } else {
+            QDBusMessage call = QDBusMessage::createMethodCall(service, objectPath, interface, u"Import"_s);
+            call << QByteArray(64 * 1024 * 1024, '\n') << u"accounts.txt"_s << QString();
+            const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 120000);
+            QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+            QCOMPARE(reply.arguments().value(0).toString(), tooLarge);
+        }
+        copyIsCarriedOut();
+        QCOMPARE(listed().size(), 2);
+    }
+
+    // What another program may send on the bus in bulk: addresses of 60 MB, thousands of "scan"
+    // addresses in a row, a large import. The application stays free to answer the next address and to
+    // end on a signal, as quitting does.
+    void busyApplication_data()
+    {
+        QTest::addColumn<QString>("load");
+        QTest::newRow("addresses of 60 MB") << u"address"_s;
+        QTest::newRow("5000 scans") << u"scans"_s;
+        QTest::newRow("import under way") << u"import"_s;
+    }
+    void busyApplication()
+    {
+        QFETCH(QString, load);
+        seed();
+        // LeakSanitizer's own tracer now and then crashes in a process that ends with its threads busy;
+        // the leaks of these paths are checked where the application ends at rest.
+        if (const QString asan = m_env.value(u"ASAN_OPTIONS"_s); !asan.isEmpty())
+            m_env.insert(u"ASAN_OPTIONS"_s, asan + u":detect_leaks=0"_s);
+        startApplication();
+        if (QTest::currentTestFailed())
+            return;
+        const auto burden = [&load] {
+            if (load == u"address"_s) {
+                const QString huge = u"quillmint://"_s + QString(60 * 1000 * 1000, u'x');
+                for (int i = 0; i < 5; ++i)
+                    send(u"OpenUrl"_s, {huge});
+            } else if (load == u"scans"_s) {
+                for (int i = 0; i < 5000; ++i)
+                    send(u"OpenUrl"_s, {u"quillmint://scan"_s});
+            } else {
+                // Long to read through, with two accounts to stage at the end.
+                const QByteArray notes = QByteArray("a line of notes, no link in it\n").repeated(500 * 1000);
+                send(u"Import"_s, {QByteArray(notes + links.toUtf8()), u"accounts.txt"_s, QString()});
+            }
+            waitUntilDelivered();
+        };
+        burden();
+        if (QTest::currentTestFailed())
+            return;
+        copyIsCarriedOut();
+        if (QTest::currentTestFailed())
+            return;
+
+        burden();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(::kill(pid_t(m_app->processId()), SIGTERM), 0);
+        QVERIFY(m_app->waitForFinished(60000));
         QCOMPARE(m_app->exitStatus(), QProcess::NormalExit);
         QCOMPARE(m_app->exitCode(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!instanceRuns(), 5000);

@@ -379,19 +379,57 @@ private Q_SLOTS:
         Store &store = *scanner.store;
         scanner.capture.m_refuse = true;
 
-        // A one-shot scan asks again, with nothing to retry.
+        // A one-shot scan asks again, with nothing to retry; it is over then, and the next one runs.
         store.scanScreen();
         QTRY_COMPARE(scanner.permissionAsked.size(), 1);
         QVERIFY(!scanner.permissionAsked.first());
         QVERIFY(!store.toast());
+        store.scanScreen();
+        QTRY_COMPARE(scanner.permissionAsked.size(), 2);
+        QCOMPARE(scanner.passes, 2);
+        scanner.permissionAsked.removeLast();
 
         // The continuous scan lets such passes go by.
         store.startContinuousScan();
-        QTRY_VERIFY_WITH_TIMEOUT(scanner.passes >= 4, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(scanner.passes >= 6, 10000);
         QVERIFY(store.scanning());
         QCOMPARE(scanner.permissionAsked.size(), 1);
         QVERIFY(!store.toast());
         store.setScanning(false);
+    }
+
+    // Asked for again and again while a scan runs (a script opening "scan" in a loop), the screens are
+    // read once: every request is merged into the scan under way. Whatever that scan ends with, the
+    // next request reads them afresh.
+    void scansAskedForMeanwhileAreMerged_data()
+    {
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("an account found") << QStringList {alice} << QString();
+        QTest::newRow("no code on screen") << QStringList() << noCodeOnScreen;
+    }
+    void scansAskedForMeanwhileAreMerged()
+    {
+        QFETCH(QStringList, shown);
+        QFETCH(QString, toast);
+        Shown site(QPoint(300, 150));
+        QVERIFY(site.show(shown));
+        Scanner scanner;
+        Store &store = *scanner.store;
+        QSignalSpy pending(&store, &Store::pendingChanged);
+
+        for (int request = 0; request < 200; ++request)
+            store.scanScreen();
+        QTRY_COMPARE_WITH_TIMEOUT(scanner.inFlight, 0, 10000);
+        QCOMPARE(scanner.passes, 1);
+        QCOMPARE(pending.count(), toast.isEmpty() ? 1 : 0);
+        QCOMPARE(scanner.windowShown, toast.isEmpty() ? 1 : 0);
+        QCOMPARE(store.toast().value_or(QString()), toast);
+
+        QVERIFY(site.show({bob}));
+        store.scanScreen();
+        QTRY_COMPARE_WITH_TIMEOUT(labels(store.pending()), QStringList {u"Acme:bob"_s}, 10000);
+        QCOMPARE(scanner.passes, 2);
     }
 
     void scanImage_data()

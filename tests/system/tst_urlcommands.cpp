@@ -147,6 +147,19 @@ private Q_SLOTS:
         QTest::newRow("no host") << true << u"quillmint:copy"_s << none << none << none << 1 << 0 << 0;
         QTest::newRow("command in the path is no command")
             << true << u"quillmint:///copy"_s << none << none << none << 1 << 0 << 0;
+        // Anything longer than a real address is dropped before it is parsed, whatever it asks for.
+        const auto padded = [](const QString &address, qsizetype length) -> QString {
+            return address + u"&pad="_s + QString(length - address.size() - 5, u'x');
+        };
+        QTest::newRow("longest address carried out")
+            << true << padded(u"quillmint://copy?account=hub"_s, UrlCommands::maxAddressLength) << u"GitHub"_s << none
+            << copiedToast(u"GitHub"_s) << 0 << 0 << 0;
+        QTest::newRow("one character longer: ignored")
+            << true << padded(u"quillmint://copy?account=hub"_s, UrlCommands::maxAddressLength + 1) << none << none
+            << none << 0 << 0 << 0;
+        QTest::newRow("unknown command, too long: ignored")
+            << true << padded(u"quillmint://open?x"_s, UrlCommands::maxAddressLength + 1) << none << none << none << 0
+            << 0 << 0;
         QTest::newRow("scan") << true << u"quillmint://scan"_s << none << none << none << 0 << 1 << 0;
         QTest::newRow("search") << true << u"quillmint://search?account=git"_s << none << none << none << 0 << 0 << 1;
     }
