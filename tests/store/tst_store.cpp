@@ -6,6 +6,7 @@
 #include "import/backup.h"
 #include "store/store.h"
 #include "system/applock.h"
+#include "toastlog.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -89,24 +90,6 @@ bool settled(const Store &store)
 {
     return QTest::qWaitFor([&store] { return !store.keyringLoading() && !store.busy(); }, 30000);
 }
-
-// Every toast text a store shows, in order.
-class ToastLog {
-public:
-    explicit ToastLog(const Store &store)
-        : m_connection(QObject::connect(&store, &Store::toastChanged, [this, &store] {
-            if (store.toast())
-                texts.append(*store.toast());
-        }))
-    { }
-    ~ToastLog() { QObject::disconnect(m_connection); }
-    Q_DISABLE_COPY_MOVE(ToastLog)
-
-    QStringList texts;
-
-private:
-    QMetaObject::Connection m_connection;
-};
 
 QString keptNotice(const QString &keptPath)
 {

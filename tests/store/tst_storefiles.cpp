@@ -1,20 +1,20 @@
 // What the store does when its files or keyring items cannot be written or are found damaged: the
 // old data stays, the user is told, and nothing that could still be used is dropped.
 
+#include "../helpers/filesizelimit.h"
 #include "core/base32.h"
 #include "core/json.h"
 #include "core/vault.h"
 #include "faultysecretstore.h"
 #include "store/store.h"
+#include "toastlog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
 #include <memory>
-#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 
@@ -52,51 +52,6 @@ QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
 }
-
-// Every toast text a store shows, in order.
-class ToastLog {
-public:
-    explicit ToastLog(const Store &store)
-        : m_connection(QObject::connect(&store, &Store::toastChanged, [this, &store] {
-            if (store.toast())
-                texts.append(*store.toast());
-        }))
-    { }
-    ~ToastLog() { QObject::disconnect(m_connection); }
-    Q_DISABLE_COPY_MOVE(ToastLog)
-
-    QStringList texts;
-
-private:
-    QMetaObject::Connection m_connection;
-};
-
-// No file of this process may grow past `bytes` while it lives: a write past it fails (EFBIG) as a
-// write to a full disk does (ENOSPC), on any file system and without privileges. The keyring lives
-// in another process and is not concerned.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN); // would otherwise end the test
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        m_set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    Q_DISABLE_COPY_MOVE(FileSizeLimit)
-    bool set() const { return m_set; }
-
-private:
-    rlimit m_saved {};
-    void (*m_handler)(int) = nullptr;
-    bool m_set = false;
-};
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "../helpers/filesizelimit.h"
 #include "system/autostart.h"
 
 #include <QDir>
@@ -5,8 +6,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -40,15 +39,9 @@ private Q_SLOTS:
         std::optional<QString> error;
         {
             // Files of more than 16 bytes cannot be written (EFBIG, as ENOSPC on a full disk).
-            rlimit saved {};
-            ::getrlimit(RLIMIT_FSIZE, &saved);
-            const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit = saved;
-            limit.rlim_cur = 16;
-            QVERIFY(::setrlimit(RLIMIT_FSIZE, &limit) == 0);
+            const FileSizeLimit limit(16);
+            QVERIFY(limit.set());
             error = Autostart::setEnabled(true, u"/opt/other/quillmint"_s);
-            ::setrlimit(RLIMIT_FSIZE, &saved);
-            std::signal(SIGXFSZ, handler);
         }
         QCOMPARE(error, Autostart::entryPath() + u": "_s + qt_error_string(EFBIG));
         QVERIFY(entry.open(QIODevice::ReadOnly));
