@@ -152,17 +152,21 @@ void hidePanel(bool restoreFocus)
         X11Focus::focus(s.previousWindow);
 }
 
-/// Closes the panel, then copies or types the account's code into the window that had the focus.
+/// Copies the account's code and closes the panel, or closes the panel and types the code into the
+/// window that had the focus.
 void choose(const Account &account, bool type)
 {
     const QPointer<Store> store = state().store;
-    QuickPanel::close();
-    if (!store)
-        return;
-    if (type)
-        store->type(account);
-    else
+    if (!type && store) {
+        // Copied while the panel still has the keyboard: a Wayland compositor takes a copy only from
+        // the client with the focus, and ignores it without a word otherwise.
         store->copy(account);
+        QuickPanel::close();
+        return;
+    }
+    QuickPanel::close();
+    if (store && type)
+        store->type(account);
 }
 
 /// The panel's key table, in front of the search field while the panel is open.
