@@ -598,7 +598,7 @@ bool Store::saveAccounts()
     // The names in a file that did not load are the only record of which keyring key is whose.
     if (!keepBeforeReplacing(m_accountsFileDamaged, accountsPath(),
             QCoreApplication::translate("Store", "Hesap dosyası okunamadı. Eski dosya %1 olarak saklandı."))) {
-        flashFailure(failed.arg(QDir::toNativeSeparators(accountsPath())));
+        flash(failed.arg(QDir::toNativeSeparators(accountsPath())));
         return false;
     }
     QList<QByteArray> records;
@@ -607,7 +607,7 @@ bool Store::saveAccounts()
         records.append(account.toJson());
     // The accounts stay listed for this run; the file on disk keeps its last good state.
     if (const std::optional<QString> error = AtomicFile::write(accountsPath(), Json::array(records))) {
-        flashFailure(failed.arg(*error));
+        flash(failed.arg(*error));
         return false;
     }
     return true;
@@ -620,11 +620,11 @@ bool Store::savePrefs()
     const QString failed = QCoreApplication::translate("Store", "Ayarlar dosyası yazılamadı: %1");
     if (!keepBeforeReplacing(m_prefsFileDamaged, prefsPath(),
             QCoreApplication::translate("Store", "Ayarlar dosyası okunamadı. Eski dosya %1 olarak saklandı."))) {
-        flashFailure(failed.arg(QDir::toNativeSeparators(prefsPath())));
+        flash(failed.arg(QDir::toNativeSeparators(prefsPath())));
         return false;
     }
     if (const std::optional<QString> error = AtomicFile::write(prefsPath(), m_prefs.toJson())) {
-        flashFailure(failed.arg(*error));
+        flash(failed.arg(*error));
         return false;
     }
     return true;
@@ -642,8 +642,6 @@ QList<Account> Store::sorted() const
 
 void Store::flash(const QString &text)
 {
-    if (m_failureShown)
-        return;
     m_toast = text;
     Q_EMIT toastChanged();
     // Each toast has its own timer; it clears only its own text, so a newer toast keeps its full time.
@@ -653,15 +651,6 @@ void Store::flash(const QString &text)
             Q_EMIT toastChanged();
         }
     });
-}
-
-void Store::flashFailure(const QString &text)
-{
-    flash(text);
-    // Until control returns to the event loop: the operation that failed to save goes on to its own
-    // message ("1 hesap eklendi."), which must not cover this one.
-    m_failureShown = true;
-    QTimer::singleShot(0, this, [this] { m_failureShown = false; });
 }
 
 void Store::setPending(const QList<ParsedAccount> &accounts)
@@ -780,7 +769,8 @@ void Store::queueAdd(const QList<ParsedAccount> &accounts, std::function<void(Ad
                         codesSet = true;
                     }
                 }
-                saveAccounts();
+                if (!saveAccounts())
+                    request->outcome = AddOutcome::unsaved;
                 Q_EMIT secretsChanged();
                 if (codesSet)
                     Q_EMIT backupCodesChanged();
@@ -884,6 +874,7 @@ void Store::confirmPending()
             flash(QCoreApplication::translate("Store", "Yeni hesap yok, hepsi zaten ekli."));
             break;
         case AddOutcome::keyringFailed:
+        case AddOutcome::unsaved:
             break; // the failure toast of the write stays
         }
     });

@@ -267,7 +267,8 @@ Q_SIGNALS:
     void accountChanged(const QUuid &id);
 
 private:
-    enum class AddOutcome { added, nothingNew, keyringFailed };
+    // `unsaved`: added to the keyring and the list, but "accounts.json" could not be written (said already).
+    enum class AddOutcome { added, nothingNew, keyringFailed, unsaved };
     struct AddRequest;
     struct WriteState;
     // A keyring operation in three steps: `prepare` runs on this thread when the operation's turn
@@ -297,7 +298,6 @@ private:
     std::optional<QString> keepDamagedFile(const QString &path);
     bool keepBeforeReplacing(bool &damaged, const QString &path, const QString &keptNotice);
     /// A toast that the rest of the operation in progress does not replace.
-    void flashFailure(const QString &text);
     struct KeyringRead {
         QHash<QUuid, QByteArray> secrets;
         SecretStore::Status secretsStatus = SecretStore::Status::unavailable;
@@ -334,7 +334,6 @@ private:
     QFutureWatcher<void> m_watcher;
     bool m_accountsFileDamaged = false;
     bool m_prefsFileDamaged = false;
-    bool m_failureShown = false;
     std::optional<QString> m_keyringNotice;
 
     QList<Account> m_accounts;
