@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -98,6 +99,9 @@ void TestStoreFiles::cleanup()
 {
     m_keyring.reset();
     m_dir.reset();
+    // A worker that sealed a backup ends now, so OpenSSL frees its per-thread state as the thread
+    // exits, rather than leaving it to a leak check that runs while the thread is still there.
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 void TestStoreFiles::failedWriteKeepsTheFileAndSaysSo_data()
