@@ -1245,6 +1245,22 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
         <source>yedek almak</source>
         <translation>make a backup</translation>
     </message>
+    <message>
+        <source>Masaüstünün atadığı tuşlar: %1</source>
+        <translation>Keys the desktop assigned: %1</translation>
+    </message>
+    <message>
+        <source>Masaüstünün onayı bekleniyor.</source>
+        <translation>Waiting for the desktop to confirm.</translation>
+    </message>
+    <message>
+        <source>Bu masaüstü uygulamalara genel kısayol vermiyor. Masaüstünün klavye ayarlarında bu komuta bir kısayol ata:</source>
+        <translation>This desktop gives apps no global shortcuts. Assign a shortcut to this command in the desktop&apos;s keyboard settings:</translation>
+    </message>
+    <message>
+        <source>Masaüstü kısayolu tanımlamadı. Masaüstünün klavye ayarlarında bu komuta bir kısayol ata:</source>
+        <translation>The desktop did not set up the shortcut. Assign a shortcut to this command in the desktop&apos;s keyboard settings:</translation>
+    </message>
 </context>
 <context>
     <name>ShortcutRecorder</name>

@@ -1245,6 +1245,22 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
         <source>yedek almak</source>
         <translation>hacer una copia</translation>
     </message>
+    <message>
+        <source>Masaüstünün atadığı tuşlar: %1</source>
+        <translation>Teclas asignadas por el escritorio: %1</translation>
+    </message>
+    <message>
+        <source>Masaüstünün onayı bekleniyor.</source>
+        <translation>Esperando la confirmación del escritorio.</translation>
+    </message>
+    <message>
+        <source>Bu masaüstü uygulamalara genel kısayol vermiyor. Masaüstünün klavye ayarlarında bu komuta bir kısayol ata:</source>
+        <translation>Este escritorio no ofrece atajos globales a las aplicaciones. Asigna un atajo a este comando en los ajustes de teclado del escritorio:</translation>
+    </message>
+    <message>
+        <source>Masaüstü kısayolu tanımlamadı. Masaüstünün klavye ayarlarında bu komuta bir kısayol ata:</source>
+        <translation>El escritorio no configuró el atajo. Asigna un atajo a este comando en los ajustes de teclado del escritorio:</translation>
+    </message>
 </context>
 <context>
     <name>ShortcutRecorder</name>

@@ -136,10 +136,13 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
     storeOptions.typeText = [this](const QString &text) { m_typer->type(text); };
     m_toggleQuickPanel = [] { QuickPanel::toggle(); };
     storeOptions.registerHotkey = [this](Store &store) {
-        store.setShortcutTaken(HotkeyCenter::shared().registerOnly(store.prefs().shortcut, [this] {
-            if (m_toggleQuickPanel)
-                m_toggleQuickPanel();
-        }));
+        // The desktop portal's session is work the first frame need not wait for; the X key grab is
+        // one request.
+        if (!m_finished && QGuiApplication::platformName().startsWith(u"wayland"_s)) {
+            m_hotkeyWaits = true;
+            return;
+        }
+        registerHotkey(store);
     };
     if (options.demo) {
         storeOptions.demoSetUp = [](Store &store) { Snapshot::loadDemo(store); };
@@ -312,6 +315,42 @@ void QuillmintApp::finishStart()
     if (!m_options.startHidden)
         offerTray();
     watchForLocking();
+    if (std::exchange(m_hotkeyWaits, false))
+        m_store->registerHotkey();
+}
+
+void QuillmintApp::registerHotkey(Store &store)
+{
+    HotkeyCenter &center = HotkeyCenter::shared();
+    const auto showService = [&center, store = QPointer<Store>(&store)] {
+        if (!store)
+            return;
+        const std::optional<Shortcut> &shortcut = store->prefs().shortcut;
+        const QString assigned = shortcut ? center.assigned(*shortcut) : QString();
+        switch (center.service()) {
+        case HotkeyRegistrar::Service::held:
+            store->setShortcutService(Store::ShortcutService::held, assigned);
+            break;
+        case HotkeyRegistrar::Service::waiting:
+            store->setShortcutService(Store::ShortcutService::waiting, assigned);
+            break;
+        case HotkeyRegistrar::Service::missing:
+            store->setShortcutService(Store::ShortcutService::missing, assigned);
+            break;
+        case HotkeyRegistrar::Service::declined:
+            store->setShortcutService(Store::ShortcutService::declined, assigned);
+            break;
+        }
+    };
+    if (!std::exchange(m_watchingHotkeyService, true))
+        connect(&center, &HotkeyCenter::serviceChanged, &store, showService);
+    const bool refused = center.registerOnly(store.prefs().shortcut, [this] {
+        if (m_toggleQuickPanel)
+            m_toggleQuickPanel();
+    });
+    // Without any service nothing holds the keys, but nobody else took them either.
+    store.setShortcutTaken(refused && center.service() == HotkeyRegistrar::Service::held);
+    showService();
 }
 
 void QuillmintApp::raise(QWidget *window)

@@ -65,6 +65,7 @@ private:
     void buildLock();
     void watchForLocking();
     void finishStart();
+    void registerHotkey(Store &store);
     void raise(QWidget *window);
 
     Options m_options;
@@ -90,6 +91,9 @@ private:
     // The start-up work that can wait for the main window's first frame (finishStart).
     bool m_finishWhenShown = false;
     bool m_finished = false;
+    // The shortcut was to be registered before the first frame (finishStart registers it).
+    bool m_hotkeyWaits = false;
+    bool m_watchingHotkeyService = false;
     /// What the global shortcut does.
     std::function<void()> m_toggleQuickPanel;
 };

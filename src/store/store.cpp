@@ -1077,6 +1077,15 @@ void Store::setShortcutTaken(bool taken)
     Q_EMIT shortcutTakenChanged();
 }
 
+void Store::setShortcutService(ShortcutService service, const QString &assigned)
+{
+    if (m_shortcutService == service && m_shortcutAssigned == assigned)
+        return;
+    m_shortcutService = service;
+    m_shortcutAssigned = assigned;
+    Q_EMIT shortcutServiceChanged();
+}
+
 void Store::setRecording(bool recording)
 {
     if (m_recording == recording)

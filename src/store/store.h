@@ -233,6 +233,24 @@ public:
     /// Registering the configured shortcut failed: another application holds it.
     bool shortcutTaken() const { return m_shortcutTaken; }
     void setShortcutTaken(bool taken);
+    /// Where the desktop rather than this program holds the shortcut's keys (a Wayland session),
+    /// what became of them.
+    enum class ShortcutService {
+        /// Held; by this program itself, or by the desktop under the keys in `shortcutAssigned()`.
+        held,
+        /// Asked for; the desktop has not answered yet.
+        waiting,
+        /// The session offers no global shortcuts: the desktop's own keyboard settings must run the
+        /// search command.
+        missing,
+        /// The desktop said no, did not answer or went away.
+        declined,
+    };
+    ShortcutService shortcutService() const { return m_shortcutService; }
+    /// The keys the desktop assigned, in its words ("Ctrl+Alt+6"); empty when this program chose
+    /// them itself or the desktop has not said.
+    QString shortcutAssigned() const { return m_shortcutAssigned; }
+    void setShortcutService(ShortcutService service, const QString &assigned);
     /// The shortcut recorder is waiting for a key; the hot key is unregistered meanwhile.
     bool recording() const { return m_recording; }
     void setRecording(bool recording);
@@ -254,6 +272,7 @@ Q_SIGNALS:
     void sheetChanged();
     void scanningChanged();
     void shortcutTakenChanged();
+    void shortcutServiceChanged();
     void recordingChanged();
     void busyChanged();
     /// `type` found no way to synthesise input and copied instead.
@@ -344,6 +363,8 @@ private:
     std::optional<MainSheet> m_sheet;
     bool m_scanning = false;
     bool m_shortcutTaken = false;
+    ShortcutService m_shortcutService = ShortcutService::held;
+    QString m_shortcutAssigned;
     bool m_recording = false;
     QHash<QUuid, QByteArray> m_secrets;
     QHash<QUuid, QList<BackupCode>> m_backupCodes;

@@ -13,7 +13,7 @@ std::unique_ptr<HotkeyRegistrar> makeSystemHotkeyRegistrar()
     if (platform == u"xcb")
         return X11Hotkeys::create();
     if (platform.startsWith(u"wayland"))
-        return PortalShortcuts::create();
+        return std::make_unique<PortalShortcuts>();
     return nullptr;
 }
 
@@ -35,6 +35,7 @@ HotkeyCenter::HotkeyCenter(std::unique_ptr<HotkeyRegistrar> registrar, QObject *
             QMetaObject::invokeMethod(
                 this, [this, id] { fire(id); }, Qt::QueuedConnection);
         };
+        m_registrar->changed = [this] { Q_EMIT serviceChanged(); };
     }
 }
 
@@ -58,10 +59,12 @@ QSet<Shortcut> HotkeyCenter::registerAll(const QList<Item> &items)
     const QSet<quint32> refused = m_registrar->grab(bindings);
     for (qsizetype i = 0; i < items.size(); ++i) {
         const quint32 id = quint32(i + 1);
-        if (refused.contains(id))
+        if (refused.contains(id)) {
             failed.insert(items[i].shortcut);
-        else
+        } else {
             m_handlers.insert(id, items[i].action);
+            m_ids.insert(items[i].shortcut, id);
+        }
     }
     return failed;
 }
@@ -71,6 +74,7 @@ void HotkeyCenter::unregisterAll()
     if (m_registrar)
         m_registrar->releaseAll();
     m_handlers.clear();
+    m_ids.clear();
 }
 
 bool HotkeyCenter::registerOnly(const std::optional<Shortcut> &shortcut, Action action)
@@ -80,6 +84,17 @@ bool HotkeyCenter::registerOnly(const std::optional<Shortcut> &shortcut, Action 
         return false;
     }
     return !registerAll({{*shortcut, std::move(action)}}).isEmpty();
+}
+
+HotkeyRegistrar::Service HotkeyCenter::service() const
+{
+    return m_registrar ? m_registrar->service() : HotkeyRegistrar::Service::missing;
+}
+
+QString HotkeyCenter::assigned(const Shortcut &shortcut) const
+{
+    const auto id = m_ids.constFind(shortcut);
+    return m_registrar && id != m_ids.constEnd() ? m_registrar->assigned(*id) : QString();
 }
 
 void HotkeyCenter::fire(quint32 id)

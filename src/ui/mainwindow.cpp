@@ -136,6 +136,7 @@ MainWindow::MainWindow(Store &store, QWidget *parent)
     connect(&store, &Store::accountsChanged, this, &MainWindow::choosePane);
     connect(&store, &Store::sheetChanged, this, &MainWindow::presentSheet);
     connect(&store, &Store::prefsChanged, this, &MainWindow::updateFooter);
+    connect(&store, &Store::shortcutServiceChanged, this, &MainWindow::updateFooter);
     choosePane();
     updateFooter();
     updateNoMatch();
@@ -306,6 +307,7 @@ QWidget *MainWindow::buildFooter()
     row->addWidget(local);
     row->addSpacing(10);
     m_shortcutLine = new QLabel(footer);
+    m_shortcutLine->setObjectName(u"footerShortcut"_s);
     m_shortcutLine->setFont(caption);
     m_shortcutLine->setForegroundRole(QPalette::PlaceholderText);
     row->addWidget(m_shortcutLine);
@@ -340,9 +342,14 @@ void MainWindow::changeEvent(QEvent *event)
 void MainWindow::updateFooter()
 {
     const std::optional<Shortcut> &shortcut = m_store.prefs().shortcut;
-    m_shortcutLine->setVisible(shortcut.has_value());
-    if (shortcut)
-        m_shortcutLine->setText(tr("Her yerden ara: ") + shortcut->display());
+    // Keys the desktop holds are named as the desktop assigned them; keys nothing holds are not named.
+    const Store::ShortcutService service = m_store.shortcutService();
+    const bool works = service == Store::ShortcutService::held || service == Store::ShortcutService::waiting;
+    m_shortcutLine->setVisible(shortcut.has_value() && works);
+    if (shortcut) {
+        const QString assigned = m_store.shortcutAssigned();
+        m_shortcutLine->setText(tr("Her yerden ara: ") + (assigned.isEmpty() ? shortcut->display() : assigned));
+    }
 }
 
 void MainWindow::updateNoMatch()

@@ -489,6 +489,47 @@ QWidget *SettingsWindow::generalPane()
     connect(
         &m_store, &Store::shortcutTakenChanged, taken, [this, taken] { taken->setVisible(m_store.shortcutTaken()); });
     keys->add(taken);
+    // Where the desktop holds the keys (Wayland) it may choose others than asked, or offer none.
+    QLabel *desktop = SheetParts::label(QString(), TextStyle::callout, true);
+    auto *searchCommand = new QLabel(u"quillmint 'quillmint://search'"_s, keys);
+    searchCommand->setObjectName(u"searchCommand"_s);
+    searchCommand->setFont(DS::monospaceFont(12));
+    searchCommand->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    desktop->setObjectName(u"desktopShortcut"_s);
+    const auto showDesktop = [this, desktop, searchCommand] {
+        const bool chosen = m_store.prefs().shortcut.has_value();
+        QString text;
+        bool command = false;
+        switch (m_store.shortcutService()) {
+        case Store::ShortcutService::held:
+            if (chosen && !m_store.shortcutAssigned().isEmpty())
+                text = tr("Masaüstünün atadığı tuşlar: %1").arg(m_store.shortcutAssigned());
+            break;
+        case Store::ShortcutService::waiting:
+            if (chosen)
+                text = tr("Masaüstünün onayı bekleniyor.");
+            break;
+        case Store::ShortcutService::missing:
+            text = tr("Bu masaüstü uygulamalara genel kısayol vermiyor. Masaüstünün klavye ayarlarında bu komuta bir "
+                      "kısayol ata:");
+            command = true;
+            break;
+        case Store::ShortcutService::declined:
+            if (chosen) {
+                text = tr("Masaüstü kısayolu tanımlamadı. Masaüstünün klavye ayarlarında bu komuta bir kısayol ata:");
+                command = true;
+            }
+            break;
+        }
+        desktop->setText(text);
+        desktop->setVisible(!text.isEmpty());
+        searchCommand->setVisible(command);
+    };
+    showDesktop();
+    connect(&m_store, &Store::shortcutServiceChanged, desktop, showDesktop);
+    connect(&m_store, &Store::shortcutChanged, desktop, showDesktop);
+    keys->add(desktop);
+    keys->add(searchCommand);
     QComboBox *returnKey = picker(
         {{0, tr("Kodu kopyalar")}, {1, tr("Kodu öndeki uygulamaya yazar")}}, m_store.prefs().typeDirectly, keys);
     connect(returnKey, &QComboBox::currentIndexChanged, this, [this, returnKey] {

@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QMap>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
@@ -272,9 +273,22 @@ void TestHotkeys::positionsMatchUsLayout()
 
 void TestHotkeys::withoutService()
 {
-    // The private session bus of the tests has no desktop portal.
-    QVERIFY(!PortalShortcuts::create());
+    // The private session bus of the tests has no desktop portal: the desktop holds nothing, and
+    // says so without anything being refused as if another program held the keys.
+    {
+        HotkeyCenter portal(std::make_unique<PortalShortcuts>());
+        QSignalSpy changes(&portal, &HotkeyCenter::serviceChanged);
+        QVERIFY(!portal.registerOnly(Shortcut::defaultShortcut(), {}));
+        QTRY_COMPARE(portal.service(), HotkeyRegistrar::Service::missing);
+        QVERIFY(!changes.isEmpty());
+        QCOMPARE(portal.assigned(Shortcut::defaultShortcut()), QString());
+        // Asked once: a new shortcut does not ask the bus again.
+        changes.clear();
+        QVERIFY(!portal.registerOnly(Shortcut {40, ctrlShift}, {}));
+        QCOMPARE(portal.service(), HotkeyRegistrar::Service::missing);
+    }
     HotkeyCenter center(nullptr);
+    QCOMPARE(center.service(), HotkeyRegistrar::Service::missing);
     const QSet<Shortcut> all {Shortcut::defaultShortcut(), Shortcut {40, ctrlShift}};
     QCOMPARE(center.registerAll({{Shortcut::defaultShortcut(), {}}, {Shortcut {40, ctrlShift}, {}}}), all);
     QVERIFY(center.registerOnly(Shortcut::defaultShortcut(), {}));

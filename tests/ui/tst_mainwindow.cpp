@@ -2,6 +2,7 @@
 
 #include "../store/faultysecretstore.h"
 #include "core/base32.h"
+#include "core/shortcut.h"
 #include "core/totp.h"
 #include "store/store.h"
 #include "system/linux/x11screencapture.h"
@@ -118,6 +119,36 @@ private Q_SLOTS:
         QCOMPARE(window.pane(), MainWindow::Pane::review);
         store->setScanning(false);
         QCOMPARE(window.pane(), MainWindow::Pane::list);
+    }
+
+    // The footer names the keys that open the search from anywhere: the desktop's choice where the
+    // desktop holds them, and nothing where nothing holds them.
+    void footerNamesWorkingShortcut_data()
+    {
+        QTest::addColumn<Store::ShortcutService>("service");
+        QTest::addColumn<QString>("assigned");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("held here") << Store::ShortcutService::held << QString()
+                                   << u"Her yerden ara: "_s + Shortcut::defaultShortcut().display();
+        QTest::newRow("desktop chose") << Store::ShortcutService::held << u"Meta+F7"_s << u"Her yerden ara: Meta+F7"_s;
+        QTest::newRow("waiting") << Store::ShortcutService::waiting << QString()
+                                 << u"Her yerden ara: "_s + Shortcut::defaultShortcut().display();
+        QTest::newRow("no service") << Store::ShortcutService::missing << QString() << QString();
+        QTest::newRow("declined") << Store::ShortcutService::declined << QString() << QString();
+    }
+
+    void footerNamesWorkingShortcut()
+    {
+        QFETCH(Store::ShortcutService, service);
+        QFETCH(QString, assigned);
+        QFETCH(QString, shown);
+        const auto store = open();
+        MainWindow window(*store);
+        window.show();
+        auto *line = window.findChild<QLabel *>(u"footerShortcut"_s);
+        QVERIFY(line);
+        store->setShortcutService(service, assigned);
+        QCOMPARE(line->isVisible() ? line->text() : QString(), shown);
     }
 
     void helpMenuUpdatesAndFeedback()

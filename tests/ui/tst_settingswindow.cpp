@@ -150,6 +150,54 @@ private Q_SLOTS:
         QTRY_VERIFY(brightness() > 0.8);
     }
 
+    // Where the desktop holds the keys, the settings say what it made of them; where it holds none,
+    // they give the command to bind in the desktop's own keyboard settings.
+    void desktopShortcut_data()
+    {
+        QTest::addColumn<Store::ShortcutService>("service");
+        QTest::addColumn<QString>("assigned");
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("command");
+        using S = Store::ShortcutService;
+        QTest::newRow("held here") << S::held << QString() << true << QString() << false;
+        QTest::newRow("desktop chose") << S::held << u"Meta+F7"_s << true << u"Masaüstünün atadığı tuşlar: Meta+F7"_s
+                                       << false;
+        QTest::newRow("waiting") << S::waiting << QString() << true << u"Masaüstünün onayı bekleniyor."_s << false;
+        const QString none = u"Bu masaüstü uygulamalara genel kısayol vermiyor. Masaüstünün klavye ayarlarında bu "
+                             u"komuta bir kısayol ata:"_s;
+        QTest::newRow("no service") << S::missing << QString() << true << none << true;
+        QTest::newRow("no service, no shortcut") << S::missing << QString() << false << none << true;
+        QTest::newRow("declined") << S::declined << QString() << true
+                                  << u"Masaüstü kısayolu tanımlamadı. Masaüstünün klavye ayarlarında bu komuta bir "
+                                     u"kısayol ata:"_s
+                                  << true;
+        QTest::newRow("declined, no shortcut") << S::declined << QString() << false << QString() << false;
+    }
+
+    void desktopShortcut()
+    {
+        QFETCH(Store::ShortcutService, service);
+        QFETCH(QString, assigned);
+        QFETCH(bool, chosen);
+        QFETCH(QString, line);
+        QFETCH(bool, command);
+        if (!chosen) {
+            Preferences prefs = m_store->prefs();
+            prefs.shortcut.reset();
+            m_store->setPrefs(prefs);
+        }
+        open();
+        auto *desktop = m_window->findChild<QLabel *>(u"desktopShortcut"_s);
+        auto *searchCommand = m_window->findChild<QLabel *>(u"searchCommand"_s);
+        QVERIFY(desktop && searchCommand);
+        // Told after the window opened, as the desktop's answer comes.
+        m_store->setShortcutService(service, assigned);
+        QCOMPARE(desktop->isVisible() ? desktop->text() : QString(), line);
+        QCOMPARE(searchCommand->isVisible(), command);
+        QCOMPARE(searchCommand->text(), u"quillmint 'quillmint://search'"_s);
+    }
+
     void pickersOfferTheirValues()
     {
         open();
