@@ -55,6 +55,9 @@ public:
         return sent;
     }
 
+    /// One key going down (`down`) or up.
+    bool send(int code, bool down) { return key(code, down ? 1 : 0); }
+
 private Q_SLOTS:
     void response(uint code, const QVariantMap &results)
     {
