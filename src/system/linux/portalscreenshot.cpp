@@ -56,7 +56,7 @@ void PortalRequest::response(uint code, const QVariantMap &results)
             desktop = desktop.united(screen->geometry());
         if (desktop.isEmpty())
             desktop = QRect(QPoint(), image.size());
-        screens.append({std::move(image), desktop, nullptr});
+        screens.append({std::move(image), desktop, nullptr, false});
     }
     finish(std::move(screens));
 }
