@@ -36,8 +36,9 @@ QDBusMessage methodCall(const QString &service, const QString &path, const QStri
 // the quick panel opens; a little after the start, so the first window is drawn first.
 void watchFocusOnWayland()
 {
-    QTimer::singleShot(500, qApp, [] {
-        if (qGuiApp && QGuiApplication::platformName().startsWith(u"wayland"_s))
+    QTimer::singleShot(500, QCoreApplication::instance(), [] {
+        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+            && QGuiApplication::platformName().startsWith(u"wayland"_s))
             AtSpiFocus::shared();
     });
 }
@@ -59,7 +60,7 @@ AtSpiFocus &AtSpiFocus::shared()
 {
     static QPointer<AtSpiFocus> instance;
     if (!instance) {
-        instance = new AtSpiFocus(qApp);
+        instance = new AtSpiFocus(QCoreApplication::instance());
         instance->start();
     }
     return *instance;
