@@ -176,7 +176,7 @@ private Q_SLOTS:
         }
         QCOMPARE(QFile::exists(picture), fileLeft);
         // A question left open is withdrawn, so no dialog outlives the scan.
-        QCOMPARE(portal.closed, behaviour == Behaviour::neverAnswers ? 1 : 0);
+        QTRY_COMPARE(portal.closed, behaviour == Behaviour::neverAnswers ? 1 : 0);
         // The guide and the next scan see a missing portal as missing, without asking the bus then.
         QTRY_COMPARE(capture.allowed(), standIn && behaviour != Behaviour::goesAway);
     }
