@@ -2,14 +2,22 @@
 // other clients on that bus (tests/helpers/a11yapp, under a browser's name or another) take the
 // keyboard focus in turn, and the quick panel's account of the window in front follows them.
 
+#include "../store/faultysecretstore.h"
+#include "store/store.h"
 #include "system/browsercontext.h"
 #include "system/linux/atspifocus.h"
 #include "system/linux/x11focus.h"
+#include "system/quickpanelmodel.h"
+#include "ui/accountroles.h"
+#include "ui/quickpanel.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QListView>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -21,7 +29,12 @@ namespace {
 /// Another client of the session, on the accessibility bus under `name`.
 class Application {
 public:
-    explicit Application(const QString &name) { m_process.start(QStringLiteral(QUILLMINT_A11YAPP), {name}); }
+    /// With an address: a browser showing that page.
+    explicit Application(const QString &name, const QString &address = {})
+    {
+        m_process.start(
+            QStringLiteral(QUILLMINT_A11YAPP), address.isEmpty() ? QStringList {name} : QStringList {name, address});
+    }
     ~Application() { quit(); }
 
     /// Waits until its window has (or has lost) the keyboard focus; false when it never happens.
@@ -121,6 +134,42 @@ private Q_SLOTS:
         QVERIFY(BrowserContext::isBrowser(front));
         browser.quit();
         QTRY_COMPARE_WITH_TIMEOUT(X11Focus::describe(X11Focus::focusedWindow()).pid, 0, 10000);
+    }
+
+    void quickPanelListsTheSiteInFrontFirst()
+    {
+        QTemporaryDir dir;
+        FaultySecretStore keyring;
+        Store::Options options;
+        options.dataDir = dir.filePath(u"Quillmint"_s);
+        options.secretStore = &keyring;
+        Store store(std::move(options));
+        const auto account = [](const QString &issuer, const QString &name, char key) {
+            ParsedAccount parsed;
+            parsed.account.issuer = issuer;
+            parsed.account.name = name;
+            parsed.secret = QByteArray(20, key);
+            return parsed;
+        };
+        QCOMPARE(store.add({account(u"Amazon"_s, u"deniz@example.com"_s, 'a')}), 1);
+        QCOMPARE(store.add({account(u"GitHub"_s, u"deniz@example.com"_s, 'g')}), 1);
+        QuickPanel::setStore(&store);
+        const auto unset = qScopeGuard([] {
+            QuickPanel::close();
+            QuickPanel::setStore(nullptr);
+        });
+
+        Application browser(u"Firefox"_s, u"https://www.github.com/login"_s);
+        QVERIFY(browser.waitFor("active"));
+        QTRY_COMPARE_WITH_TIMEOUT(X11Focus::describe(X11Focus::focusedWindow()).pid, browser.pid(), 20000);
+
+        QuickPanel::show();
+        QTRY_COMPARE_WITH_TIMEOUT(QuickPanel::model().host(), std::optional<QString>(u"github.com"_s), 10000);
+        const QListView *list = QuickPanel::window()->findChild<QListView *>(u"quickPanelList"_s);
+        QVERIFY(list);
+        QCOMPARE(list->model()->index(0, 0).data(AccountRole).value<Account>().issuer, u"GitHub"_s);
+        QVERIFY(list->model()->index(0, 0).data(SuggestedRole).toBool());
+        QVERIFY(!list->model()->index(1, 0).data(SuggestedRole).toBool());
     }
 };
 
