@@ -71,6 +71,8 @@ private:
 class TestAtSpiFocus : public QObject {
     Q_OBJECT
 
+    QString m_service;
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -79,10 +81,13 @@ private Q_SLOTS:
         // only what is put in its folder.
         const QString services = qEnvironmentVariable("QUILLMINT_SESSION_SERVICES");
         QVERIFY(!services.isEmpty());
-        const QString service = u"org.a11y.Bus.service"_s;
-        if (!QFile::exists(QDir(services).filePath(service)))
-            QVERIFY(QFile::link(u"/usr/share/dbus-1/services/"_s + service, QDir(services).filePath(service)));
+        m_service = QDir(services).filePath(u"org.a11y.Bus.service"_s);
+        if (!QFile::exists(m_service))
+            QVERIFY(QFile::link(u"/usr/share/dbus-1/services/org.a11y.Bus.service"_s, m_service));
     }
+
+    // Suites after this one in the same session start as they would without it.
+    void cleanupTestCase() { QFile::remove(m_service); }
 
     void followsTheApplicationInFront()
     {
