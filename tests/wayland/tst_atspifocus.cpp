@@ -126,6 +126,16 @@ private Q_SLOTS:
         QVERIFY(silent.waitForFinished(5000));
     }
 
+    void knowsTheApplicationAlreadyInFront()
+    {
+        Application browser(u"Firefox"_s);
+        QVERIFY(browser.waitFor("active"));
+        AtSpiFocus focus;
+        focus.start();
+        QTRY_COMPARE_WITH_TIMEOUT(focus.focusedApplication().pid, browser.pid(), 20000);
+        QCOMPARE(focus.focusedApplication().instance, u"Firefox"_s);
+    }
+
     void quickPanelSeesTheBrowserInFront()
     {
         // What the quick panel asks when it opens: an answer at once, from the watch the application

@@ -1,7 +1,9 @@
 #include "system/linux/atspifocus.h"
 
 #include <QCoreApplication>
+#include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
@@ -30,6 +32,44 @@ QDBusMessage methodCall(const QString &service, const QString &path, const QStri
     QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
     message.setArguments(arguments);
     return message;
+}
+
+struct Reference {
+    QString service;
+    QString path;
+};
+
+/// The objects of a GetChildren reply.
+QList<Reference> references(const QDBusMessage &reply)
+{
+    QList<Reference> result;
+    if (reply.arguments().isEmpty() || !reply.arguments().first().canConvert<QDBusArgument>())
+        return result;
+    const QDBusArgument argument = reply.arguments().first().value<QDBusArgument>();
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        QString service;
+        QDBusObjectPath path;
+        argument.beginStructure();
+        argument >> service >> path;
+        argument.endStructure();
+        result.append({service, path.path()});
+    }
+    argument.endArray();
+    return result;
+}
+
+/// Whether a GetState reply holds the active state.
+bool active(const QDBusMessage &reply)
+{
+    constexpr uint stateActive = 1;
+    QList<uint> words;
+    const QVariant first = reply.arguments().value(0);
+    if (first.canConvert<QDBusArgument>())
+        first.value<QDBusArgument>() >> words;
+    else
+        words = first.value<QList<uint>>();
+    return !words.isEmpty() && (words.first() >> stateActive) & 1u;
 }
 
 // Started with the application on Wayland, where nothing else tells which window was in front when
@@ -117,15 +157,50 @@ void AtSpiFocus::listen(const QString &connectionName)
                     m_listening = true;
             });
     }
+    lookForActiveWindow();
+}
+
+void AtSpiFocus::ask(const QDBusMessage &message, std::function<void(const QDBusMessage &)> then)
+{
+    auto *call = new QDBusPendingCallWatcher(QDBusConnection(m_connectionName).asyncCall(message, callTimeoutMs), this);
+    connect(call, &QDBusPendingCallWatcher::finished, this, [then = std::move(then)](QDBusPendingCallWatcher *answer) {
+        answer->deleteLater();
+        if (!answer->isError())
+            then(QDBusPendingReply<>(*answer).reply());
+    });
+}
+
+void AtSpiFocus::lookForActiveWindow()
+{
+    // The application in front when the watch began has sent its activation before anyone listened.
+    const QString accessible = u"org.a11y.atspi.Accessible"_s;
+    ask(methodCall(u"org.a11y.atspi.Registry"_s, u"/org/a11y/atspi/accessible/root"_s, accessible, u"GetChildren"_s),
+        [this, accessible](const QDBusMessage &applications) {
+            for (const Reference &application : references(applications)) {
+                ask(methodCall(application.service, application.path, accessible, u"GetChildren"_s),
+                    [this, accessible, application](const QDBusMessage &windows) {
+                        for (const Reference &window : references(windows)) {
+                            ask(methodCall(window.service, window.path, accessible, u"GetState"_s),
+                                [this, application](const QDBusMessage &state) {
+                                    // Any event since is newer news.
+                                    if (!m_eventSeen && active(state))
+                                        setFront(application.service);
+                                });
+                        }
+                    });
+            }
+        });
 }
 
 void AtSpiFocus::windowActivated(const QDBusMessage &message)
 {
+    m_eventSeen = true;
     setFront(message.service());
 }
 
 void AtSpiFocus::windowDeactivated(const QDBusMessage &message)
 {
+    m_eventSeen = true;
     // Another application's window may have been activated first: its word stands.
     if (message.service() == m_frontSender)
         forgetFront();

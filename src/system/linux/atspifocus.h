@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QObject>
 
+#include <functional>
+
 class QDBusServiceWatcher;
 
 /// Which application has the keyboard focus, as the accessibility bus (AT-SPI) tells: every
@@ -42,11 +44,15 @@ private Q_SLOTS:
 
 private:
     void listen(const QString &connectionName);
+    void lookForActiveWindow();
+    /// Sends `message` on the accessibility bus; `then` gets the reply, unless it is an error.
+    void ask(const QDBusMessage &message, std::function<void(const QDBusMessage &)> then);
     void setFront(const QString &sender);
     void forgetFront();
 
     QString m_connectionName;
     bool m_listening = false;
+    bool m_eventSeen = false;
     // What is known of each application, by its name on the accessibility bus (never reused).
     QHash<QString, BrowserContext::FrontWindow> m_applications;
     QString m_frontSender;
