@@ -13,14 +13,15 @@ namespace BrowserContext {
 
 namespace {
 
-// WM_CLASS names, lower-cased. A name followed by "-" or "_" and more is the same browser on another
+// WM_CLASS names, lower-cased, which are also the accessibility bus's names ("Google Chrome") with
+// dashes for spaces. A name followed by "-" or "_" and more is the same browser on another
 // channel or distribution ("firefox-esr", "google-chrome-beta", "vivaldi-stable", "chromium-browser").
 constexpr std::array<QStringView, 7> browserClasses {
     u"firefox", u"chromium", u"google-chrome", u"brave-browser", u"microsoft-edge", u"vivaldi", u"opera"};
 
 bool namesBrowser(const QString &name)
 {
-    const QString lower = name.toLower();
+    const QString lower = name.toLower().replace(u' ', u'-');
     return std::any_of(browserClasses.begin(), browserClasses.end(), [&lower](QStringView browser) {
         if (!lower.startsWith(browser))
             return false;

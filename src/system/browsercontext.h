@@ -8,9 +8,10 @@
 /// The site shown in the browser in front, so the quick panel can list its accounts first.
 namespace BrowserContext {
 
-/// The window in front, as the X server describes it.
+/// The window in front, as the X server describes it (on Wayland: the application in front, as the
+/// accessibility bus names it).
 struct FrontWindow {
-    QString instance; // WM_CLASS, first part
+    QString instance; // WM_CLASS, first part; the application's name on the accessibility bus
     QString windowClass; // WM_CLASS, second part
     qint64 pid = 0; // _NET_WM_PID; 0 when the window does not say
 };

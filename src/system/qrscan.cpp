@@ -36,6 +36,8 @@ QRScanner::Result detect(const QList<CapturedScreen> &screens, const QList<QList
 QList<QRect> ownWindows(const CapturedScreen &screen)
 {
     QList<QRect> windows;
+    if (!screen.ownWindowsLocatable)
+        return windows;
     for (const QWindow *window : QGuiApplication::topLevelWindows()) {
         if (!window->isVisible() || !window->screen())
             continue;

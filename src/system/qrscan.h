@@ -18,7 +18,8 @@ namespace QRScan {
 QRScanner::Result detect(const QList<CapturedScreen> &screens, const QList<QList<QRect>> &ownWindows);
 
 /// The desktop areas of this application's visible top-level windows that can show on `screen`: on the
-/// same desktop as the pictured screen (a separate X screen is a desktop of its own).
+/// same desktop as the pictured screen (a separate X screen is a desktop of its own). None when their
+/// places on the picture are unknown: a code is never dropped for lying where a window is not.
 QList<QRect> ownWindows(const CapturedScreen &screen);
 
 /// One capture of every screen through `capture`, searched on a worker thread. `done` runs on the UI

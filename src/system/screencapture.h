@@ -19,6 +19,9 @@ struct CapturedScreen {
     /// The screen shown, when the picture is of one screen; it tells separate X screens apart, whose
     /// geometries may overlap. Compared only, on the UI thread.
     const QScreen *screen = nullptr;
+    /// Whether this application's windows lie on the picture where Qt says they are. A Wayland client
+    /// is never told where the compositor put its windows, so there they cannot be found by position.
+    bool ownWindowsLocatable = true;
 };
 
 /// Takes pictures of every screen.

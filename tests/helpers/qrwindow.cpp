@@ -4,6 +4,9 @@
 //   qrwindow X Y    window at X,Y on the desktop; each line read from standard input holds the
 //                   payloads to show side by side, separated by tabs ("shown" is printed once they
 //                   are on screen); an empty line hides the window ("hidden").
+//   qrwindow --screen N [X Y]  the same, in a window filling screen N (0 is the first) with the codes
+//                   at X,Y inside it, or in its middle: a Wayland compositor ignores a client's
+//                   position but honours the screen asked for full screen.
 //   qrwindow --screens   prints the geometry of every screen, one per line, and ends.
 
 #include "qrpicture.h"
@@ -16,6 +19,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -24,11 +28,13 @@ namespace {
 
 class Window : public QRasterWindow {
 public:
-    void setPicture(const QImage &picture)
+    void setPicture(const QImage &picture, bool fillScreen, std::optional<QPoint> at)
     {
         m_picture = picture;
+        m_at = at;
         m_painted = false;
-        resize(picture.size());
+        if (!fillScreen)
+            resize(picture.size());
         update();
     }
     bool painted() const { return m_painted; }
@@ -36,12 +42,16 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        QPainter(this).drawImage(0, 0, m_picture);
+        QPainter painter(this);
+        painter.fillRect(QRect(QPoint(), size()), Qt::white);
+        painter.drawImage(
+            m_at.value_or(QPoint((width() - m_picture.width()) / 2, (height() - m_picture.height()) / 2)), m_picture);
         m_painted = true;
     }
 
 private:
     QImage m_picture;
+    std::optional<QPoint> m_at;
     bool m_painted = false;
 };
 
@@ -64,10 +74,22 @@ int main(int argc, char *argv[])
         }
         return 0;
     }
+    QScreen *fillScreen = nullptr;
+    if (arguments.value(1) == u"--screen"_s) {
+        fillScreen = QGuiApplication::screens().value(arguments.value(2).toInt());
+        if (!fillScreen) {
+            std::fprintf(stderr, "no such screen\n");
+            return 1;
+        }
+    }
     const QPoint at(arguments.value(1).toInt(), arguments.value(2).toInt());
+    std::optional<QPoint> inScreen;
+    if (fillScreen && arguments.size() > 4)
+        inScreen = QPoint(arguments.value(3).toInt(), arguments.value(4).toInt());
 
     Window window;
-    window.setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    window.setFlags(
+        Qt::Window | Qt::FramelessWindowHint | (fillScreen ? Qt::WindowFlags() : Qt::X11BypassWindowManagerHint));
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
         char buffer[65536];
@@ -82,9 +104,15 @@ int main(int argc, char *argv[])
             say("hidden");
             return;
         }
-        window.setPicture(qrPictures(line.split(u'\t')));
-        window.setPosition(at);
-        window.show();
+        window.setPicture(qrPictures(line.split(u'\t')), fillScreen, inScreen);
+        if (fillScreen) {
+            window.setScreen(fillScreen);
+            window.setGeometry(fillScreen->geometry());
+            window.showFullScreen();
+        } else {
+            window.setPosition(at);
+            window.show();
+        }
         while (!window.isExposed() || !window.painted())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         // The picture is drawn by the server before anyone is told it is there.

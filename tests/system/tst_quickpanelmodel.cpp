@@ -239,6 +239,11 @@ void TestQuickPanelModel::browsers_data()
     QTest::newRow("a name that only begins like one") << u"operator"_s << u"Operator"_s << false;
     QTest::newRow("terminal") << u"gnome-terminal-server"_s << u"Gnome-terminal"_s << false;
     QTest::newRow("no WM_CLASS") << QString() << QString() << false;
+    // On Wayland the accessibility bus's application name stands for WM_CLASS.
+    QTest::newRow("Firefox on the accessibility bus") << u"Firefox"_s << QString() << true;
+    QTest::newRow("Google Chrome on the accessibility bus") << u"Google Chrome"_s << QString() << true;
+    QTest::newRow("Brave on the accessibility bus") << u"Brave Browser"_s << QString() << true;
+    QTest::newRow("Google Docs, not a browser") << u"Google Docs"_s << QString() << false;
 }
 
 void TestQuickPanelModel::browsers()

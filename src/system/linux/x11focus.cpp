@@ -1,5 +1,7 @@
 #include "system/linux/x11focus.h"
 
+#include "system/linux/atspifocus.h"
+
 #include <QGuiApplication>
 
 #include <cstdlib>
@@ -129,6 +131,9 @@ BrowserContext::FrontWindow describe(quint32 window)
 {
     BrowserContext::FrontWindow result;
     xcb_connection_t *c = connection();
+    // A Wayland client cannot see other windows; the accessibility bus says which application is in front.
+    if (!c && QGuiApplication::platformName().startsWith(u"wayland"_s))
+        return AtSpiFocus::shared().focusedApplication();
     if (!c || window == 0)
         return result;
     const xcb_window_t client = clientOf(c, window, rootOf(c));

@@ -16,7 +16,8 @@ quint32 focusedWindow();
 /// once the server has done it, so the next keys go to that window.
 void focus(quint32 window);
 
-/// The window's WM_CLASS and process id.
+/// The window's WM_CLASS and process id. On Wayland, whatever the window: the application the
+/// accessibility bus last saw in front (its name as the instance), or nothing; never waits.
 BrowserContext::FrontWindow describe(quint32 window);
 
 } // namespace X11Focus
