@@ -1,0 +1,291 @@
+// Clearing a copied code in a real Plasma Wayland session: the copy is made from a window of this
+// process that has the focus, as the panel and the main window make it; the process then steps
+// back, and another client (wl-paste, wl-copy) pastes, lists, reads the markers or copies, as
+// other applications and clipboard managers do.
+
+#include "../store/faultysecretstore.h"
+#include "store/store.h"
+#include "system/copycontroller.h"
+#include "system/linux/qtclipboard.h"
+#include "system/pastewatcher.h"
+#include "ui/settingswindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <chrono>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Runs wl-paste with `arguments`; its output, or nothing when it gave no answer: it waits for ever
+// on an empty clipboard of this compositor, even when only asked for the types.
+std::optional<QString> wlPaste(const QStringList &arguments)
+{
+    QProcess paste;
+    paste.start(u"wl-paste"_s, arguments);
+    // The event loop runs meanwhile: when this process holds the clipboard, it serves the paste.
+    if (!QTest::qWaitFor([&paste] { return paste.state() == QProcess::NotRunning; }, 3000)) {
+        paste.kill();
+        paste.waitForFinished();
+        return std::nullopt;
+    }
+    if (paste.exitStatus() != QProcess::NormalExit || paste.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(paste.readAllStandardOutput());
+}
+
+// A paste in another application.
+std::optional<QString> pasted()
+{
+    return wlPaste({u"--no-newline"_s});
+}
+
+// What another client sees offered, without reading any of it; empty when nothing is.
+QStringList offeredTypes()
+{
+    return wlPaste({u"--list-types"_s}).value_or(QString()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+bool copyElsewhere(const QString &text)
+{
+    // wl-copy stays to serve the text; it ends when the clipboard changes hands.
+    return QProcess::startDetached(u"sh"_s, {u"-c"_s, u"printf %s \"$0\" | wl-copy"_s, text});
+}
+
+// Runs a shell command of another client; its output, or nothing when it did not end.
+std::optional<QString> otherClient(const QString &command)
+{
+    QProcess shell;
+    shell.start(u"sh"_s, {u"-c"_s, command});
+    if (!QTest::qWaitFor([&shell] { return shell.state() == QProcess::NotRunning; }, 10000)) {
+        shell.kill();
+        shell.waitForFinished();
+        return std::nullopt;
+    }
+    return QString::fromUtf8(shell.readAllStandardOutput());
+}
+
+// Longer than the clearing delay after a paste, with room for a loaded machine.
+constexpr int settle = int(PasteWatcher::pasteDelay.count()) + 1000;
+
+} // namespace
+
+class TestWaylandClipboard : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QtClipboard> m_clipboard;
+    std::unique_ptr<PasteKeyWatch> m_pastes;
+    std::unique_ptr<PasteWatcher> m_watcher;
+    std::unique_ptr<CopyController> m_copier;
+
+    // Copies from a window that has the keyboard focus, the only client the compositor takes a copy
+    // from, then closes the window, so that the rest happens with this process in the background.
+    bool copyFromWindow(const QString &code, std::chrono::milliseconds clearAfter, bool clearOnPaste)
+    {
+        QWidget window;
+        window.resize(240, 120);
+        window.show();
+        if (!QTest::qWaitFor([&window] { return QGuiApplication::focusWindow() == window.windowHandle(); }, 10000))
+            return false;
+        m_copier->copy(code, clearAfter, clearOnPaste);
+        // The compositor tells the focused client of its own copy too; let that arrive first.
+        QTest::qWait(300);
+        window.hide();
+        return QTest::qWaitFor([] { return QGuiApplication::focusWindow() == nullptr; }, 10000)
+            && offeredTypes().contains(u"x-kde-passwordManagerHint"_s);
+    }
+
+    bool clearedForOthers() const { return !QGuiApplication::clipboard()->ownsClipboard() && offeredTypes().isEmpty(); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), u"wayland"_s);
+        m_clipboard = std::make_unique<QtClipboard>();
+        QVERIFY(m_clipboard->canClearInBackground());
+        // The system's own choice: on Wayland a paste is seen as the clipboard being read.
+        QVERIFY(!systemPasteWatchSeesKeys());
+        m_pastes = makeSystemPasteKeyWatch(*m_clipboard);
+        m_watcher = std::make_unique<PasteWatcher>(*m_clipboard, *m_pastes);
+        m_copier = std::make_unique<CopyController>(*m_clipboard, m_watcher.get());
+    }
+
+    void cleanupTestCase()
+    {
+        m_copier.reset();
+        m_watcher.reset();
+        m_pastes.reset();
+        m_clipboard->clear();
+    }
+
+    // What the clipboard reports as reads of a copy: another client's request for the text, and
+    // neither Qt's own look at the text while it takes the copy nor a listing of the types.
+    void reportsReads()
+    {
+        int reads = 0;
+        QVERIFY(m_clipboard->watchReads([&reads] { ++reads; }));
+        QWidget window;
+        window.show();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), window.windowHandle());
+        m_clipboard->writeCode(u"975310"_s);
+        window.hide();
+        QTRY_VERIFY(offeredTypes().contains(u"text/plain"_s));
+        QCOMPARE(reads, 0);
+        QCOMPARE(pasted(), u"975310"_s);
+        QCOMPARE(reads, 1);
+        QVERIFY(m_clipboard->watchReads({}));
+        QCOMPARE(pasted(), u"975310"_s);
+        QCOMPARE(reads, 1);
+        m_clipboard->clear();
+    }
+
+    // The timed clearing runs with another application in front and removes the code for every
+    // client; another client's copy made in between stays.
+    void timedClear_data()
+    {
+        QTest::addColumn<bool>("otherCopies");
+        QTest::newRow("nothing in between") << false;
+        QTest::newRow("another client copies in between") << true;
+    }
+    void timedClear()
+    {
+        QFETCH(bool, otherCopies);
+        QVERIFY(copyFromWindow(u"246810"_s, 2500ms, false));
+        QCOMPARE(pasted(), u"246810"_s);
+        if (otherCopies) {
+            QVERIFY(copyElsewhere(u"other"_s));
+            QTRY_COMPARE(pasted(), u"other"_s);
+        }
+        QTest::qWait(3000);
+        if (otherCopies) {
+            QCOMPARE(pasted(), u"other"_s);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(clearedForOthers(), 10000);
+        }
+    }
+
+    // Another client's requests after a copy watched for its first paste. A paste gets the code and
+    // clears it 0.4 s later; listing the types, or a manager's read that asks for a marker first,
+    // is no paste: the code stays and a later paste still clears it. Without the paste option
+    // nothing is watched.
+    void firstPaste_data()
+    {
+        QTest::addColumn<bool>("clearOnPaste");
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<bool>("isPaste");
+        QTest::newRow("paste") << true << u"wl-paste --no-newline"_s << true;
+        QTest::newRow("paste of the plain type") << true << u"wl-paste --no-newline --type text/plain"_s << true;
+        QTest::newRow("types listed") << true << u"wl-paste --list-types"_s << false;
+        QTest::newRow("password hint, then the text")
+            << true << u"wl-paste --type x-kde-passwordManagerHint && wl-paste --no-newline"_s << false;
+        QTest::newRow("concealed marker, then the text")
+            << true << u"wl-paste --type org.nspasteboard.ConcealedType && wl-paste --no-newline"_s << false;
+        QTest::newRow("transient marker only") << true << u"wl-paste --type org.nspasteboard.TransientType"_s << false;
+        QTest::newRow("paste without the option") << false << u"wl-paste --no-newline"_s << false;
+    }
+    void firstPaste()
+    {
+        QFETCH(bool, clearOnPaste);
+        QFETCH(QString, reader);
+        QFETCH(bool, isPaste);
+        QVERIFY(copyFromWindow(u"135790"_s, 0ms, clearOnPaste));
+        const qint64 afterCopy = m_clipboard->changeCount();
+        QCOMPARE(m_watcher->isArmed(), clearOnPaste);
+
+        const std::optional<QString> read = otherClient(reader);
+        QVERIFY(read);
+        if (isPaste) {
+            QCOMPARE(*read, u"135790"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(clearedForOthers(), 10000);
+            QVERIFY(!m_watcher->isArmed());
+            return;
+        }
+        QTest::qWait(settle);
+        QCOMPARE(m_clipboard->changeCount(), afterCopy);
+        QCOMPARE(m_watcher->isArmed(), clearOnPaste);
+        // Past the manager's reading, a paste is one again; it gets the code either way.
+        QTest::qWait(int(QtClipboard::managerReading.count()));
+        QCOMPARE(pasted(), u"135790"_s);
+        if (clearOnPaste) {
+            QTRY_VERIFY_WITH_TIMEOUT(clearedForOthers(), 10000);
+        } else {
+            QTest::qWait(settle);
+            QCOMPARE(pasted(), u"135790"_s);
+        }
+    }
+
+    // Once another client has copied, neither a paste nor the timed clearing touches its copy.
+    void anotherCopyIsNeverCleared()
+    {
+        QVERIFY(copyFromWindow(u"112358"_s, 2500ms, true));
+        QVERIFY(copyElsewhere(u"other"_s));
+        QTRY_COMPARE(pasted(), u"other"_s);
+        QTest::qWait(3000);
+        QCOMPARE(pasted(), u"other"_s);
+    }
+
+    // The clipboard settings tell what this desktop allows: where nothing may clear the clipboard
+    // from the background (GNOME's compositor) they say so once; the paste option looks at no key
+    // here and so asks for no permission.
+    void settingsSayWhatTheDesktopAllows_data()
+    {
+        QTest::addColumn<QByteArray>("desktop");
+        QTest::addColumn<bool>("clears");
+        QTest::newRow("Plasma") << QByteArray("KDE") << true;
+        QTest::newRow("GNOME") << QByteArray("GNOME") << false;
+        QTest::newRow("Ubuntu's GNOME") << QByteArray("ubuntu:GNOME") << false;
+    }
+    void settingsSayWhatTheDesktopAllows()
+    {
+        QFETCH(QByteArray, desktop);
+        QFETCH(bool, clears);
+        const QByteArray before = qgetenv("XDG_CURRENT_DESKTOP");
+        qputenv("XDG_CURRENT_DESKTOP", desktop);
+        const auto restore = qScopeGuard([&before] { qputenv("XDG_CURRENT_DESKTOP", before); });
+        QCOMPARE(QtClipboard().canClearInBackground(), clears);
+
+        QTemporaryDir dir;
+        FaultySecretStore keyring;
+        Store::Options options;
+        options.dataDir = dir.filePath(u"Quillmint"_s);
+        options.secretStore = &keyring;
+        Store store(std::move(options));
+        SettingsWindow window(store, {});
+        window.showPane(SettingsWindow::Pane::security);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto labelsWith = [&window](const QString &text) {
+            qsizetype count = 0;
+            for (const QLabel *label : window.findChildren<QLabel *>())
+                count += label->text().contains(text);
+            return count;
+        };
+        QCOMPARE(labelsWith(u"arka plandaki uygulamaların panoyu silmesine izin vermiyor"_s), clears ? 0 : 1);
+        QCOMPARE(labelsWith(u"Ctrl+V"_s), 0);
+        QCOMPARE(labelsWith(u"Hiçbir tuşa bakılmaz"_s), 1);
+
+        QCheckBox *onPaste = nullptr;
+        for (QCheckBox *box : window.findChildren<QCheckBox *>())
+            if (box->text() == u"İlk yapıştırmadan sonra panodan sil"_s)
+                onPaste = box;
+        QVERIFY(onPaste);
+        const QWidgetList windowsBefore = QApplication::topLevelWidgets();
+        onPaste->setChecked(!onPaste->isChecked());
+        QTest::qWait(200);
+        for (QWidget *top : QApplication::topLevelWidgets())
+            QVERIFY2(!top->isVisible() || windowsBefore.contains(top), qPrintable(top->windowTitle()));
+    }
+};
+
+QTEST_MAIN(TestWaylandClipboard)
+#include "tst_waylandclipboard.moc"
