@@ -4,10 +4,13 @@
 // other applications and clipboard managers do.
 
 #include "../store/faultysecretstore.h"
+#include "core/totp.h"
+#include "remotedesktop.h"
 #include "store/store.h"
 #include "system/copycontroller.h"
 #include "system/linux/qtclipboard.h"
 #include "system/pastewatcher.h"
+#include "system/secretstores.h"
 #include "ui/settingswindow.h"
 
 #include <QApplication>
@@ -75,10 +78,21 @@ std::optional<QString> otherClient(const QString &command)
     return QString::fromUtf8(shell.readAllStandardOutput());
 }
 
+// What another client does after the application's copy.
+enum class After { managerReadThenPaste, paste, anotherCopy };
+
+// evdev key codes
+constexpr int ctrl = 29;
+constexpr int alt = 56;
+constexpr int key6 = 7;
+constexpr int enter = 28;
+
 // Longer than the clearing delay after a paste, with room for a loaded machine.
 constexpr int settle = int(PasteWatcher::pasteDelay.count()) + 1000;
 
 } // namespace
+
+Q_DECLARE_METATYPE(After)
 
 class TestWaylandClipboard : public QObject {
     Q_OBJECT
@@ -224,14 +238,92 @@ private Q_SLOTS:
         }
     }
 
-    // Once another client has copied, neither a paste nor the timed clearing touches its copy.
-    void anotherCopyIsNeverCleared()
+    // The application itself, driven from outside: the shortcut opens the quick panel and Return
+    // copies. A clipboard manager's read leaves the code in place and the first paste by another
+    // client gets it and removes it soon after, long before the timed clearing; without the paste
+    // option the timed clearing removes it; another client's copy stays through both.
+    void theApplication_data()
     {
-        QVERIFY(copyFromWindow(u"112358"_s, 2500ms, true));
-        QVERIFY(copyElsewhere(u"other"_s));
-        QTRY_COMPARE(pasted(), u"other"_s);
-        QTest::qWait(3000);
-        QCOMPARE(pasted(), u"other"_s);
+        QTest::addColumn<qint64>("clearAfter");
+        QTest::addColumn<bool>("clearOnPaste");
+        QTest::addColumn<After>("after");
+        QTest::newRow("first paste, after a manager's read") << qint64(120) << true << After::managerReadThenPaste;
+        QTest::newRow("timed, a paste in between") << qint64(6) << false << After::paste;
+        QTest::newRow("another client copies") << qint64(3) << true << After::anotherCopy;
+    }
+    void theApplication()
+    {
+        QFETCH(qint64, clearAfter);
+        QFETCH(bool, clearOnPaste);
+        QFETCH(After, after);
+        RemoteDesktopKeyboard keyboard;
+        const QString error = keyboard.start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QTemporaryDir dataHome;
+        auto keyring = makeSystemSecretStore();
+        Store::Options options;
+        options.dataDir = dataHome.filePath(u"Quillmint"_s);
+        options.secretStore = keyring.get();
+        Store store(std::move(options));
+        ParsedAccount account;
+        account.account.issuer = u"GitHub"_s;
+        account.account.name = u"deniz@example.com"_s;
+        account.secret = QByteArray(20, 'q');
+        QCOMPARE(store.add({account}), 1);
+        Preferences prefs = store.prefs();
+        prefs.clearClipboardAfter = clearAfter;
+        prefs.clearOnPaste = clearOnPaste;
+        store.setPrefs(prefs);
+        const Account stored = store.accounts().constFirst();
+        // The code of the copy's moment: this period's or, when one began meanwhile, the last one's.
+        const auto isTheCode = [&](const std::optional<QString> &text) {
+            const QDateTime now = QDateTime::currentDateTimeUtc();
+            return text == TOTP::code(account.secret, stored, now)
+                || text == TOTP::code(account.secret, stored, now.addSecs(-stored.period));
+        };
+
+        QProcess app;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"XDG_DATA_HOME"_s, dataHome.path());
+        app.setProcessEnvironment(env);
+        app.start(QStringLiteral(QUILLMINT_BINARY), {u"--background"_s});
+        QVERIFY(app.waitForStarted());
+        const auto stop = qScopeGuard([&app] {
+            app.terminate();
+            if (!app.waitForFinished(10000))
+                app.kill();
+        });
+        QVERIFY(copyElsewhere(u"before"_s));
+        QTRY_COMPARE(pasted(), u"before"_s);
+
+        // The shortcut counts once the desktop holds it; the copy is there once the panel took Return.
+        const auto holdsTheCopy = [] { return offeredTypes().contains(u"x-kde-passwordManagerHint"_s); };
+        QTRY_VERIFY_WITH_TIMEOUT((keyboard.press({ctrl, alt, key6}), QTest::qWait(800), keyboard.press({enter}),
+                                     QTest::qWait(500), holdsTheCopy()),
+            30000);
+
+        switch (after) {
+        case After::managerReadThenPaste:
+            QVERIFY(otherClient(u"wl-paste --type x-kde-passwordManagerHint && wl-paste --no-newline"_s));
+            QTest::qWait(settle);
+            QVERIFY(holdsTheCopy());
+            QTest::qWait(int(QtClipboard::managerReading.count()));
+            QVERIFY(isTheCode(pasted()));
+            QTRY_VERIFY_WITH_TIMEOUT(offeredTypes().isEmpty(), 10000);
+            break;
+        case After::paste:
+            QVERIFY(isTheCode(pasted()));
+            QTest::qWait(settle);
+            QVERIFY(holdsTheCopy());
+            QTRY_VERIFY_WITH_TIMEOUT(offeredTypes().isEmpty(), 15000);
+            break;
+        case After::anotherCopy:
+            QVERIFY(copyElsewhere(u"other"_s));
+            QTRY_COMPARE(pasted(), u"other"_s);
+            QTest::qWait(int(clearAfter) * 1000 + settle);
+            QCOMPARE(pasted(), u"other"_s);
+            break;
+        }
     }
 
     // The clipboard settings tell what this desktop allows: where nothing may clear the clipboard
