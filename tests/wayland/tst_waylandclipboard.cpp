@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QScopeGuard>
@@ -115,8 +116,11 @@ class TestWaylandClipboard : public QObject {
         // The compositor tells the focused client of its own copy too; let that arrive first.
         QTest::qWait(300);
         window.hide();
-        return QTest::qWaitFor([] { return QGuiApplication::focusWindow() == nullptr; }, 10000)
+        const bool copied = QTest::qWaitFor([] { return QGuiApplication::focusWindow() == nullptr; }, 10000)
             && offeredTypes().contains(u"x-kde-passwordManagerHint"_s);
+        // Until then a read is a clipboard manager's, not a paste.
+        QTest::qWait(int(QtClipboard::justCopied.count()));
+        return copied;
     }
 
     bool clearedForOthers() const { return !QGuiApplication::clipboard()->ownsClipboard() && offeredTypes().isEmpty(); }
@@ -155,6 +159,7 @@ private Q_SLOTS:
         window.hide();
         QTRY_VERIFY(offeredTypes().contains(u"text/plain"_s));
         QCOMPARE(reads, 0);
+        QTest::qWait(int(QtClipboard::justCopied.count()));
         QCOMPARE(pasted(), u"975310"_s);
         QCOMPARE(reads, 1);
         QVERIFY(m_clipboard->watchReads({}));
@@ -236,6 +241,31 @@ private Q_SLOTS:
             QTest::qWait(settle);
             QCOMPARE(pasted(), u"135790"_s);
         }
+    }
+
+    // A clipboard manager that reads every new copy at once, without asking for the markers (as
+    // wl-paste --watch does), gets the code but is no paste; the first paste after it clears.
+    void managerReadingEveryCopy()
+    {
+        QTemporaryDir dir;
+        const QString history = dir.filePath(u"history"_s);
+        QProcess manager;
+        manager.start(u"wl-paste"_s, {u"--watch"_s, u"sh"_s, u"-c"_s, u"cat >> \"$0\"; echo >> \"$0\""_s, history});
+        QVERIFY(manager.waitForStarted());
+        const auto stop = qScopeGuard([&manager] {
+            manager.terminate();
+            manager.waitForFinished();
+        });
+        const auto managerGot = [&history](const QString &text) {
+            QFile file(history);
+            return file.open(QIODevice::ReadOnly) && QString::fromUtf8(file.readAll()).contains(text);
+        };
+        QVERIFY(copyFromWindow(u"864200"_s, 0ms, true));
+        QTRY_VERIFY(managerGot(u"864200"_s));
+        QTest::qWait(settle);
+        QVERIFY(offeredTypes().contains(u"x-kde-passwordManagerHint"_s));
+        QCOMPARE(pasted(), u"864200"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(clearedForOthers(), 10000);
     }
 
     // The application itself, driven from outside: the shortcut opens the quick panel and Return

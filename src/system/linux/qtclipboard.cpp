@@ -32,7 +32,11 @@ public:
     void setOnRead(std::function<void()> onRead) { m_onRead = std::move(onRead); }
     /// From here on requests come from other clients: Qt looks at the text itself while it takes a
     /// new copy (Qt 6.4 on Wayland fills in the UTF-8 type from it).
-    void begin() { m_begun = true; }
+    void begin()
+    {
+        m_begun = true;
+        m_begunAt = std::chrono::steady_clock::now();
+    }
     void end()
     {
         m_begun = false;
@@ -44,10 +48,13 @@ public:
         if (!m_begun)
             return;
         const auto now = std::chrono::steady_clock::now();
-        // A clipboard manager that honours the markers asks for them before the text and then
-        // leaves the text alone; one that asks and reads the text anyway does so straight after.
-        // Either way the read is the manager's, not a paste; its reading is tied together only by
-        // time, as requests name no client. Listing the types asks for nothing and is not seen.
+        // Requests name no client, so a clipboard manager's reading is told from a paste by time.
+        // One that keeps every copy fetches the text at once (wl-paste --watch: 10 ms here), long
+        // before a user could have pasted anywhere else. One that honours the markers asks for
+        // them first and then leaves the text alone; one that asks and reads the text anyway does
+        // so straight after. Listing the types asks for nothing and is not seen at all.
+        if (now - m_begunAt < QtClipboard::justCopied)
+            return;
         if (isMarker(mimeType)) {
             m_markerAskedAt = now;
             return;
@@ -62,6 +69,7 @@ public:
 private:
     std::function<void()> m_onRead;
     bool m_begun = false;
+    std::chrono::steady_clock::time_point m_begunAt;
     std::optional<std::chrono::steady_clock::time_point> m_markerAskedAt;
 };
 

@@ -27,6 +27,11 @@ public:
     /// everywhere but on GNOME's Wayland session.
     [[nodiscard]] static bool clearsInBackground();
 
+    /// Requests this soon after a copy come from clipboard managers that fetch every new copy; a
+    /// user cannot have pasted elsewhere yet. Missing a quick paste only leaves the code to the
+    /// timed clearing or the next paste, while taking a manager's read for one would clear the
+    /// code before the user's paste, so this errs long.
+    static constexpr std::chrono::milliseconds justCopied {500};
     /// A request for the text this soon after a request for a marker belongs to the clipboard
     /// manager that asked for the marker, not to a paste.
     static constexpr std::chrono::milliseconds managerReading {1000};
