@@ -193,6 +193,18 @@ private Q_SLOTS:
         }
     }
 
+    // A copy made with no window of ours in front is refused by the compositor, though Qt takes
+    // this process for the owner; its clearing must not empty what another client holds.
+    void refusedCopyClearsNothing()
+    {
+        QVERIFY(copyElsewhere(u"other"_s));
+        QTRY_COMPARE(pasted(), u"other"_s);
+        m_copier->copy(u"202020"_s, 1000ms, true);
+        QCOMPARE(pasted(), u"other"_s);
+        QTest::qWait(1000 + settle);
+        QCOMPARE(pasted(), u"other"_s);
+    }
+
     // Another client's requests after a copy watched for its first paste. A paste gets the code and
     // clears it 0.4 s later; listing the types, or a manager's read that asks for a marker first,
     // is no paste: the code stays and a later paste still clears it. Without the paste option
