@@ -593,7 +593,8 @@ QWidget *SettingsWindow::securityPane()
                                   {60, tr("%1 sn sonra").arg(60)}, {120, tr("%1 sn sonra").arg(120)}},
         m_store.prefs().clearClipboardAfter, clipboard);
     clipboard->row(tr("Kopyalanan kodu panodan sil"), clear);
-    if (!systemClipboardClearsInBackground()) {
+    const bool clearsInBackground = systemClipboardClearsInBackground();
+    if (!clearsInBackground) {
         clipboard->note(tr("Bu masaüstü arka plandaki uygulamaların panoyu silmesine izin vermiyor; kopyalanan kod, "
                            "yerine başka bir şey kopyalanana dek panoda kalır."));
     }
@@ -606,12 +607,17 @@ QWidget *SettingsWindow::securityPane()
     auto *onPaste = new QCheckBox(tr("İlk yapıştırmadan sonra panodan sil"), clipboard);
     onPaste->setChecked(m_store.prefs().clearOnPaste);
     clipboard->add(onPaste);
-    // Where the paste shows as the clipboard being read, no key is looked at and no permission needed.
+    // Where the paste shows as the clipboard being read, no key is looked at and no permission needed;
+    // where nothing can clear the clipboard from the background, the note above already says so.
     const bool pasteKeys = systemPasteWatchSeesKeys();
-    clipboard->note(pasteKeys ? tr("Kod kopyalandıktan sonra kısa süre yalnız Ctrl+V'ye basılıp basılmadığına bakılır. "
-                                   "Başka tuş kaydedilmez. Erişilebilirlik izni gerekir.")
-                              : tr("Kod, başka bir uygulama onu panodan ilk aldığında silinir. Hiçbir tuşa bakılmaz, "
-                                   "izin gerekmez."));
+    if (pasteKeys) {
+        clipboard->note(
+            tr("Kod kopyalandıktan sonra kısa süre yalnız Ctrl+V'ye basılıp basılmadığına bakılır. Başka tuş "
+               "kaydedilmez. Erişilebilirlik izni gerekir."));
+    } else if (clearsInBackground) {
+        clipboard->note(tr("Kod, başka bir uygulama onu panodan ilk aldığında silinir. Hiçbir tuşa bakılmaz, izin "
+                           "gerekmez."));
+    }
     connect(onPaste, &QCheckBox::toggled, this, [this, pasteKeys](bool on) {
         Preferences prefs = m_store.prefs();
         prefs.clearOnPaste = on;

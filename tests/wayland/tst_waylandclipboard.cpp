@@ -369,8 +369,8 @@ private Q_SLOTS:
     }
 
     // The clipboard settings tell what this desktop allows: where nothing may clear the clipboard
-    // from the background (GNOME's compositor) they say so once; the paste option looks at no key
-    // here and so asks for no permission.
+    // from the background (GNOME's compositor) they say so once and promise no clearing after a
+    // paste; the paste option looks at no key here and so asks for no permission.
     void settingsSayWhatTheDesktopAllows_data()
     {
         QTest::addColumn<QByteArray>("desktop");
@@ -406,7 +406,7 @@ private Q_SLOTS:
         };
         QCOMPARE(labelsWith(u"arka plandaki uygulamaların panoyu silmesine izin vermiyor"_s), clears ? 0 : 1);
         QCOMPARE(labelsWith(u"Ctrl+V"_s), 0);
-        QCOMPARE(labelsWith(u"Hiçbir tuşa bakılmaz"_s), 1);
+        QCOMPARE(labelsWith(u"Hiçbir tuşa bakılmaz"_s), clears ? 1 : 0);
 
         QCheckBox *onPaste = nullptr;
         for (QCheckBox *box : window.findChildren<QCheckBox *>())
