@@ -22,8 +22,9 @@ public:
     /// every timed or after-paste clearing runs. Some compositors refuse it.
     [[nodiscard]] virtual bool canClearInBackground() const { return true; }
     /// Starts calling `onRead` on this thread each time another application fetches the current
-    /// copy's text, except a clipboard manager that asked for the markers first; false where this
-    /// clipboard cannot tell. Replaces an earlier callback; an empty one stops the calls.
+    /// copy's text, except what clipboard managers fetch (at once after the copy, or straight after
+    /// asking for the markers); false where this clipboard cannot tell. Replaces an earlier
+    /// callback; an empty one stops the calls.
     [[nodiscard]] virtual bool watchReads(std::function<void()> onRead)
     {
         static_cast<void>(onRead);
