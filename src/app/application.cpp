@@ -112,7 +112,7 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
     // Before any window shows a shortcut: "Ctrl+Alt+6" rather than "#22".
     XkbNames::install();
     m_clipboard = makeSystemClipboardWriter();
-    m_pasteKeys = makeSystemPasteKeyWatch();
+    m_pasteKeys = makeSystemPasteKeyWatch(*m_clipboard);
     m_pasteWatcher = std::make_unique<PasteWatcher>(*m_clipboard, *m_pasteKeys);
     m_copier = std::make_unique<CopyController>(*m_clipboard, m_pasteWatcher.get());
     m_typer = makeSystemTyper();

@@ -6,3 +6,8 @@ std::unique_ptr<ClipboardWriter> makeSystemClipboardWriter()
 {
     return std::make_unique<QtClipboard>();
 }
+
+bool systemClipboardClearsInBackground()
+{
+    return QtClipboard::clearsInBackground();
+}

@@ -3,7 +3,11 @@
 #include "core/sidemodule.h"
 #include "system/linux/xi2keywatch.h"
 
+#include <QGuiApplication>
+
 #include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -27,11 +31,41 @@ private:
         quillmint_make_paste_key_watch, "libquillmint-xinput.so", "quillmint_make_paste_key_watch"};
 };
 
+/// A paste seen as another application fetching the copy's text from the clipboard's owner. No
+/// input is watched at all.
+class ClipboardReadWatch final : public PasteKeyWatch {
+public:
+    explicit ClipboardReadWatch(ClipboardWriter &clipboard)
+        : m_clipboard(clipboard)
+    { }
+    ~ClipboardReadWatch() override { stop(); }
+    ClipboardReadWatch(const ClipboardReadWatch &) = delete;
+    ClipboardReadWatch &operator=(const ClipboardReadWatch &) = delete;
+
+    bool start(std::function<void()> onPaste) override { return m_clipboard.watchReads(std::move(onPaste)); }
+    void stop() override { static_cast<void>(m_clipboard.watchReads({})); }
+
+private:
+    ClipboardWriter &m_clipboard;
+};
+
+bool onWayland()
+{
+    return QGuiApplication::platformName().startsWith(u"wayland"_s);
+}
+
 } // namespace
 
-std::unique_ptr<PasteKeyWatch> makeSystemPasteKeyWatch()
+std::unique_ptr<PasteKeyWatch> makeSystemPasteKeyWatch(ClipboardWriter &clipboard)
 {
+    if (onWayland())
+        return std::make_unique<ClipboardReadWatch>(clipboard);
     return std::make_unique<DeferredPasteKeyWatch>();
+}
+
+bool systemPasteWatchSeesKeys()
+{
+    return !onWayland();
 }
 
 PasteWatcher::PasteWatcher(ClipboardWriter &writer, PasteKeyWatch &keys, std::chrono::milliseconds second)

@@ -8,8 +8,9 @@
 #include <functional>
 #include <memory>
 
-/// Sees the paste shortcut (V with Ctrl held, other modifiers allowed) pressed in any application,
-/// and nothing else: no other key is reported or kept.
+/// Sees a paste in another application: the paste shortcut (V with Ctrl held, other modifiers
+/// allowed) and nothing else of the keys, or, where keys cannot be seen, the clipboard being read.
+/// No other key is reported or kept.
 class PasteKeyWatch {
 public:
     virtual ~PasteKeyWatch() = default;
@@ -21,10 +22,14 @@ public:
     virtual void stop() = 0;
 };
 
-/// The key watch of this system, chosen here and nowhere else.
-std::unique_ptr<PasteKeyWatch> makeSystemPasteKeyWatch();
+/// The paste watch of this system, chosen here and nowhere else: the shortcut through XInput2 on
+/// X11; on Wayland, where no client sees another's keys, another application reading the copy from
+/// `clipboard`, which must outlive the watch.
+std::unique_ptr<PasteKeyWatch> makeSystemPasteKeyWatch(ClipboardWriter &clipboard);
+/// Whether that watch looks at keys, and so needs the permission to see input.
+[[nodiscard]] bool systemPasteWatchSeesKeys();
 
-/// Clears a copied code after the first paste that follows the copy: 0.4 s after the paste shortcut,
+/// Clears a copied code after the first paste that follows the copy: 0.4 s after the paste is seen,
 /// and only while the clipboard's change counter still shows that copy. The watch ends there or
 /// when its window runs out. Lives on the UI thread.
 class PasteWatcher {
@@ -44,7 +49,7 @@ public:
     void disarm();
     [[nodiscard]] bool isArmed() const { return m_armed; }
 
-    /// The wait between the paste shortcut and the clearing, so the paste itself still gets the code.
+    /// The wait between the paste and the clearing, so the paste itself still gets the code.
     static constexpr std::chrono::milliseconds pasteDelay {400};
     static constexpr int shortestWatchSeconds = 15;
 

@@ -4,6 +4,8 @@
 #include "store/store.h"
 #include "system/applanguage.h"
 #include "system/autostart.h"
+#include "system/clipboardwriters.h"
+#include "system/pastewatcher.h"
 #include "system/permission.h"
 #include "ui/apptheme.h"
 #include "ui/ds.h"
@@ -632,6 +634,11 @@ QWidget *SettingsWindow::securityPane()
                                   {60, tr("%1 sn sonra").arg(60)}, {120, tr("%1 sn sonra").arg(120)}},
         m_store.prefs().clearClipboardAfter, clipboard);
     clipboard->row(tr("Kopyalanan kodu panodan sil"), clear);
+    const bool clearsInBackground = systemClipboardClearsInBackground();
+    if (!clearsInBackground) {
+        clipboard->note(tr("Bu masaüstü arka plandaki uygulamaların panoyu silmesine izin vermiyor; kopyalanan kod, "
+                           "yerine başka bir şey kopyalanana dek panoda kalır."));
+    }
     clipboard->note(tr("Kod pano yöneticilerine gizli olarak işaretlenir; çoğu onu kaydetmez."));
     connect(clear, &QComboBox::currentIndexChanged, this, [this, clear] {
         Preferences prefs = m_store.prefs();
@@ -641,13 +648,22 @@ QWidget *SettingsWindow::securityPane()
     auto *onPaste = new QCheckBox(tr("İlk yapıştırmadan sonra panodan sil"), clipboard);
     onPaste->setChecked(m_store.prefs().clearOnPaste);
     clipboard->add(onPaste);
-    clipboard->note(tr("Kod kopyalandıktan sonra kısa süre yalnız Ctrl+V'ye basılıp basılmadığına bakılır. Başka tuş "
-                       "kaydedilmez. Erişilebilirlik izni gerekir."));
-    connect(onPaste, &QCheckBox::toggled, this, [this](bool on) {
+    // Where the paste shows as the clipboard being read, no key is looked at and no permission needed;
+    // where nothing can clear the clipboard from the background, the note above already says so.
+    const bool pasteKeys = systemPasteWatchSeesKeys();
+    if (pasteKeys) {
+        clipboard->note(
+            tr("Kod kopyalandıktan sonra kısa süre yalnız Ctrl+V'ye basılıp basılmadığına bakılır. Başka tuş "
+               "kaydedilmez. Erişilebilirlik izni gerekir."));
+    } else if (clearsInBackground) {
+        clipboard->note(tr("Kod, başka bir uygulama onu panodan ilk aldığında silinir. Hiçbir tuşa bakılmaz, izin "
+                           "gerekmez."));
+    }
+    connect(onPaste, &QCheckBox::toggled, this, [this, pasteKeys](bool on) {
         Preferences prefs = m_store.prefs();
         prefs.clearOnPaste = on;
         m_store.setPrefs(prefs);
-        if (on && !Permissions::granted(Permission::accessibility))
+        if (on && pasteKeys && !Permissions::granted(Permission::accessibility))
             PermissionWindow::show(Permission::accessibility);
     });
 
