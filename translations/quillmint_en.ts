@@ -1261,6 +1261,14 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
         <source>Masaüstü kısayolu tanımlamadı. Masaüstünün klavye ayarlarında bu komuta bir kısayol ata:</source>
         <translation>The desktop did not set up the shortcut. Assign a shortcut to this command in the desktop&apos;s keyboard settings:</translation>
     </message>
+    <message>
+        <source>Bu masaüstü arka plandaki uygulamaların panoyu silmesine izin vermiyor; kopyalanan kod, yerine başka bir şey kopyalanana dek panoda kalır.</source>
+        <translation>This desktop does not let background applications clear the clipboard; a copied code stays there until something else is copied.</translation>
+    </message>
+    <message>
+        <source>Kod, başka bir uygulama onu panodan ilk aldığında silinir. Hiçbir tuşa bakılmaz, izin gerekmez.</source>
+        <translation>The code is removed once another application first takes it from the clipboard. No keys are watched, and no permission is needed.</translation>
+    </message>
 </context>
 <context>
     <name>ShortcutRecorder</name>

@@ -1261,6 +1261,14 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
         <source>Masaüstü kısayolu tanımlamadı. Masaüstünün klavye ayarlarında bu komuta bir kısayol ata:</source>
         <translation>El escritorio no configuró el atajo. Asigna un atajo a este comando en los ajustes de teclado del escritorio:</translation>
     </message>
+    <message>
+        <source>Bu masaüstü arka plandaki uygulamaların panoyu silmesine izin vermiyor; kopyalanan kod, yerine başka bir şey kopyalanana dek panoda kalır.</source>
+        <translation>Este escritorio no permite que las aplicaciones en segundo plano vacíen el portapapeles; el código copiado permanece ahí hasta que se copie otra cosa.</translation>
+    </message>
+    <message>
+        <source>Kod, başka bir uygulama onu panodan ilk aldığında silinir. Hiçbir tuşa bakılmaz, izin gerekmez.</source>
+        <translation>El código se borra cuando otra aplicación lo toma del portapapeles por primera vez. No se vigila ninguna tecla y no hace falta ningún permiso.</translation>
+    </message>
 </context>
 <context>
     <name>ShortcutRecorder</name>
