@@ -1,0 +1,453 @@
+#include "system/linux/portaltyper.h"
+
+#include <QDBusArgument>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+#include <QDBusVariant>
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <utility>
+#include <xkbcommon/xkbcommon-keysyms.h>
+#include <xkbcommon/xkbcommon.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString portalService = u"org.freedesktop.portal.Desktop"_s;
+const QString portalPath = u"/org/freedesktop/portal/desktop"_s;
+const QString remoteDesktop = u"org.freedesktop.portal.RemoteDesktop"_s;
+const QString requestInterface = u"org.freedesktop.portal.Request"_s;
+const QString sessionInterface = u"org.freedesktop.portal.Session"_s;
+
+constexpr uint keyboardDevice = 1;
+constexpr uint persistUntilRevoked = 2;
+
+int keysymFor(char32_t c)
+{
+    if (c == U'\n' || c == U'\r')
+        return XKB_KEY_Return;
+    if (c == U'\t')
+        return XKB_KEY_Tab;
+    return int(xkb_utf32_to_keysym(c));
+}
+
+/// Errors that mean the portal, or its remote desktop, is not there at all.
+bool meansMissing(const QDBusError &error)
+{
+    switch (error.type()) {
+    case QDBusError::ServiceUnknown:
+    case QDBusError::UnknownInterface:
+    case QDBusError::UnknownMethod:
+    case QDBusError::UnknownObject:
+    case QDBusError::InvalidArgs: // Properties.GetAll of an interface the portal does not offer
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString pathOf(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<QDBusObjectPath>())
+        return value.value<QDBusObjectPath>().path();
+    return value.toString();
+}
+
+} // namespace
+
+PortalTyper::PortalTyper(QDBusConnection bus, Deadlines deadlines)
+    : m_bus(std::move(bus))
+    , m_deadlines(deadlines)
+    , m_portalWatcher(new QDBusServiceWatcher(portalService, m_bus, QDBusServiceWatcher::WatchForUnregistration, this))
+{
+    // Without these, connecting to a portal signal fails under Qt 6.4 and nothing would ever arrive.
+    qRegisterMetaType<QDBusObjectPath>();
+    qDBusRegisterMetaType<QVariantMap>();
+    m_requestDeadline.setSingleShot(true);
+    m_focusDeadline.setSingleShot(true);
+    m_pause.setSingleShot(true);
+    connect(&m_pause, &QTimer::timeout, this, &PortalTyper::sendNext);
+    connect(&m_requestDeadline, &QTimer::timeout, this, [this] {
+        // Nobody answered: the request is withdrawn so that a late dialog does not stay behind.
+        if (!m_requestPath.isEmpty())
+            m_bus.asyncCall(QDBusMessage::createMethodCall(portalService, m_requestPath, requestInterface, u"Close"_s));
+        endRequest(Answer::failed, {});
+    });
+    connect(&m_focusDeadline, &QTimer::timeout, this, [this] {
+        for (Job &job : m_jobs)
+            job.focusLeft = true;
+        pump();
+    });
+    connect(m_portalWatcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] {
+        // The portal went away: whatever it held is gone with it; a later start may bring it back.
+        m_portal = Portal::unknown;
+        if (m_session != Session::none || !m_jobs.empty())
+            sessionFailed(TypingProblem::failed);
+    });
+}
+
+PortalTyper::~PortalTyper()
+{
+    m_jobs.clear();
+    dropSession();
+}
+
+bool PortalTyper::canType() const
+{
+    return m_portal != Portal::absent;
+}
+
+TypingProblem PortalTyper::problem() const
+{
+    if (m_portal == Portal::absent)
+        return TypingProblem::unsupported;
+    if (m_session == Session::ready)
+        return TypingProblem::none;
+    return m_problem;
+}
+
+void PortalTyper::type(const QString &text)
+{
+    typeWhenFocusLeaves(text, {});
+}
+
+void PortalTyper::setTokenStore(std::function<QString()> load, std::function<void(const QString &)> save)
+{
+    m_loadToken = std::move(load);
+    m_saveToken = std::move(save);
+}
+
+void PortalTyper::prepare()
+{
+    if (m_portal == Portal::unknown)
+        probe();
+    // A session the desktop restores without asking costs nothing to the user; open it now, while
+    // the user is still choosing the account, so that the code goes out without that delay.
+    if (m_session == Session::none && m_portal != Portal::absent && m_loadToken && !m_loadToken().isEmpty())
+        startSession();
+}
+
+void PortalTyper::probe()
+{
+    m_portal = Portal::probing;
+    QDBusMessage call
+        = QDBusMessage::createMethodCall(portalService, portalPath, u"org.freedesktop.DBus.Properties"_s, u"GetAll"_s);
+    call << remoteDesktop;
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, int(m_deadlines.call.count())), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        if (m_portal != Portal::probing)
+            return;
+        const QDBusPendingReply<QVariantMap> reply = *watcher;
+        if (reply.isError()) {
+            // No answer in time says nothing; the first typing tries the portal itself.
+            m_portal = meansMissing(reply.error()) ? Portal::absent : Portal::unknown;
+            return;
+        }
+        const QVariantMap properties = reply.value();
+        m_version = properties.value(u"version"_s).toUInt();
+        const uint devices = properties.value(u"AvailableDeviceTypes"_s).toUInt();
+        m_portal = (devices & keyboardDevice) ? Portal::present : Portal::absent;
+    });
+}
+
+void PortalTyper::typeWhenFocusLeaves(const QString &text, std::function<void(bool)> done)
+{
+    if (m_portal == Portal::absent) {
+        if (done)
+            done(false);
+        return;
+    }
+    m_jobs.push_back({text, std::move(done)});
+    watchFocus();
+    if (m_session == Session::none)
+        startSession();
+    pump();
+}
+
+void PortalTyper::watchFocus()
+{
+    // The keys go to whichever window has the focus: not to the quick panel, which is going away.
+    const auto left = [] { return QGuiApplication::focusWindow() == nullptr; };
+    if (left()) {
+        for (Job &job : m_jobs)
+            job.focusLeft = true;
+        return;
+    }
+    if (!m_focusWatch) {
+        m_focusWatch = connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this, left] {
+            if (!left())
+                return;
+            disconnect(m_focusWatch);
+            m_focusWatch = {};
+            m_focusDeadline.stop();
+            for (Job &job : m_jobs)
+                job.focusLeft = true;
+            pump();
+        });
+    }
+    // A window of ours that keeps the focus (the main window taking it back) does not stop the typing.
+    if (!m_focusDeadline.isActive())
+        m_focusDeadline.start(m_deadlines.focus);
+}
+
+void PortalTyper::startSession()
+{
+    if (m_session != Session::none)
+        return;
+    m_session = Session::starting;
+    const QString token = u"quillmint%1"_s.arg(++m_serial);
+    request(u"CreateSession"_s, {}, {{u"session_handle_token"_s, token}}, m_deadlines.answer,
+        [this](Answer answer, const QVariantMap &results) {
+            if (answer != Answer::ok) {
+                sessionFailed(answer == Answer::unsupported ? TypingProblem::unsupported : TypingProblem::failed);
+                return;
+            }
+            m_sessionPath = pathOf(results.value(u"session_handle"_s));
+            if (m_sessionPath.isEmpty()
+                || !m_bus.connect(portalService, m_sessionPath, sessionInterface, u"Closed"_s, this,
+                    SLOT(onSessionClosed(QVariantMap, QDBusMessage)))) {
+                sessionFailed(TypingProblem::failed);
+                return;
+            }
+            const QString restoreToken = m_loadToken ? m_loadToken() : QString();
+            QVariantMap options {{u"types"_s, keyboardDevice}};
+            // Version 2 of the portal keeps the permission; older ones would refuse the options.
+            if (m_version == 0 || m_version >= 2) {
+                options.insert(u"persist_mode"_s, persistUntilRevoked);
+                if (!restoreToken.isEmpty())
+                    options.insert(u"restore_token"_s, restoreToken);
+            }
+            const QVariant session = QVariant::fromValue(QDBusObjectPath(m_sessionPath));
+            request(u"SelectDevices"_s, {session}, options, m_deadlines.answer,
+                [this, session, restoreToken](Answer answer, const QVariantMap &) {
+                    if (answer != Answer::ok) {
+                        sessionFailed(answer == Answer::refused ? TypingProblem::refused : TypingProblem::failed);
+                        return;
+                    }
+                    request(u"Start"_s, {session, QString()}, {}, m_deadlines.userAnswer,
+                        [this, restoreToken](Answer answer, const QVariantMap &results) {
+                            if (answer == Answer::ok
+                                && !(results.value(u"devices"_s).toUInt() & keyboardDevice))
+                                answer = Answer::refused;
+                            if (answer != Answer::ok) {
+                                // A token that did not bring the permission back is worth nothing.
+                                if (!restoreToken.isEmpty() && m_saveToken)
+                                    m_saveToken(QString());
+                                sessionFailed(
+                                    answer == Answer::refused ? TypingProblem::refused : TypingProblem::failed);
+                                return;
+                            }
+                            const QString newToken = results.value(u"restore_token"_s).toString();
+                            if (!newToken.isEmpty() && newToken != restoreToken && m_saveToken)
+                                m_saveToken(newToken);
+                            m_session = Session::ready;
+                            m_problem = TypingProblem::none;
+                            // GNOME drops the first key event of a session.
+                            m_harmlessKeyDue = true;
+                            pump();
+                        });
+                });
+        });
+}
+
+void PortalTyper::request(const QString &method, QVariantList arguments, QVariantMap options,
+    std::chrono::milliseconds answerDeadline, Handler handler)
+{
+    const QString token = u"quillmint%1"_s.arg(++m_serial);
+    options.insert(u"handle_token"_s, token);
+    QString sender = m_bus.baseService().mid(1);
+    sender.replace(u'.', u'_');
+    const QString path = portalPath + u"/request/"_s + sender + u'/' + token;
+    m_handler = std::move(handler);
+    // Listening before asking: the answer may come before the reply to the call.
+    if (!m_bus.connect(portalService, path, requestInterface, u"Response"_s, this,
+            SLOT(onResponse(uint, QVariantMap, QDBusMessage)))) {
+        endRequest(Answer::failed, {});
+        return;
+    }
+    m_requestPath = path;
+    m_requestDeadline.start(answerDeadline + m_deadlines.call);
+    QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, remoteDesktop, method);
+    arguments.append(options);
+    call.setArguments(arguments);
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, int(m_deadlines.call.count())), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, path] {
+        watcher->deleteLater();
+        if (m_requestPath != path)
+            return; // answered, withdrawn or given up meanwhile
+        const QDBusPendingReply<QDBusObjectPath> reply = *watcher;
+        if (reply.isError()) {
+            endRequest(meansMissing(reply.error()) ? Answer::unsupported : Answer::failed, {});
+            return;
+        }
+        // A portal older than predictable request paths names its own.
+        const QString actual = reply.value().path();
+        if (!actual.isEmpty() && actual != path) {
+            m_bus.disconnect(portalService, path, requestInterface, u"Response"_s, this,
+                SLOT(onResponse(uint, QVariantMap, QDBusMessage)));
+            if (!m_bus.connect(portalService, actual, requestInterface, u"Response"_s, this,
+                    SLOT(onResponse(uint, QVariantMap, QDBusMessage)))) {
+                m_requestPath.clear();
+                endRequest(Answer::failed, {});
+                return;
+            }
+            m_requestPath = actual;
+        }
+    });
+}
+
+void PortalTyper::onResponse(uint code, const QVariantMap &results, const QDBusMessage &message)
+{
+    if (m_requestPath.isEmpty() || message.path() != m_requestPath)
+        return;
+    endRequest(code == 0 ? Answer::ok : code == 1 ? Answer::refused : Answer::failed, results);
+}
+
+void PortalTyper::endRequest(Answer answer, const QVariantMap &results)
+{
+    if (!m_requestPath.isEmpty()) {
+        m_bus.disconnect(portalService, m_requestPath, requestInterface, u"Response"_s, this,
+            SLOT(onResponse(uint, QVariantMap, QDBusMessage)));
+        m_requestPath.clear();
+    }
+    m_requestDeadline.stop();
+    if (Handler handler = std::exchange(m_handler, {}))
+        handler(answer, results);
+}
+
+void PortalTyper::onSessionClosed(const QVariantMap &, const QDBusMessage &message)
+{
+    if (message.path() != m_sessionPath)
+        return;
+    // The desktop ended it (the user stopped it from its notification): the next typing asks anew.
+    m_bus.disconnect(portalService, m_sessionPath, sessionInterface, u"Closed"_s, this,
+        SLOT(onSessionClosed(QVariantMap, QDBusMessage)));
+    m_sessionPath.clear();
+    m_session = Session::none;
+    m_problem = TypingProblem::notAsked;
+    if (m_next >= 0)
+        m_keyFailed = true;
+}
+
+void PortalTyper::sessionFailed(TypingProblem problem)
+{
+    if (problem == TypingProblem::unsupported)
+        m_portal = Portal::absent;
+    m_problem = problem;
+    dropSession();
+    m_pause.stop();
+    m_next = -1;
+    m_keysyms.clear();
+    ++m_round;
+    std::deque<Job> failed;
+    failed.swap(m_jobs);
+    for (Job &job : failed) {
+        if (job.done)
+            job.done(false);
+    }
+}
+
+void PortalTyper::dropSession()
+{
+    if (!m_requestPath.isEmpty()) {
+        m_bus.asyncCall(QDBusMessage::createMethodCall(portalService, m_requestPath, requestInterface, u"Close"_s));
+        m_bus.disconnect(portalService, m_requestPath, requestInterface, u"Response"_s, this,
+            SLOT(onResponse(uint, QVariantMap, QDBusMessage)));
+        m_requestPath.clear();
+    }
+    m_requestDeadline.stop();
+    m_handler = {};
+    if (!m_sessionPath.isEmpty()) {
+        m_bus.disconnect(portalService, m_sessionPath, sessionInterface, u"Closed"_s, this,
+            SLOT(onSessionClosed(QVariantMap, QDBusMessage)));
+        m_bus.asyncCall(QDBusMessage::createMethodCall(portalService, m_sessionPath, sessionInterface, u"Close"_s));
+        m_sessionPath.clear();
+    }
+    m_session = Session::none;
+}
+
+void PortalTyper::pump()
+{
+    if (m_next >= 0 || m_jobs.empty())
+        return;
+    if (m_session == Session::none) {
+        startSession();
+        return;
+    }
+    const Job &job = m_jobs.front();
+    if (m_session != Session::ready || !job.focusLeft)
+        return;
+    m_keysyms.clear();
+    if (std::exchange(m_harmlessKeyDue, false))
+        m_keysyms.append(XKB_KEY_Shift_L);
+    for (const char32_t c : job.text.toUcs4()) {
+        if (const int sym = keysymFor(c); sym != XKB_KEY_NoSymbol)
+            m_keysyms.append(sym);
+    }
+    m_next = 0;
+    m_unanswered = 0;
+    m_keyFailed = false;
+    sendNext();
+}
+
+void PortalTyper::sendNext()
+{
+    if (m_next < 0)
+        return;
+    if (m_keyFailed || m_next >= m_keysyms.size()) {
+        m_next = m_keysyms.size();
+        if (m_unanswered == 0)
+            finishJob(!m_keyFailed);
+        return;
+    }
+    const int sym = m_keysyms.at(m_next++);
+    sendKey(sym, true);
+    sendKey(sym, false);
+    m_pause.start(characterPause);
+}
+
+void PortalTyper::sendKey(int keysym, bool pressed)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, remoteDesktop, u"NotifyKeyboardKeysym"_s);
+    call << QVariant::fromValue(QDBusObjectPath(m_sessionPath)) << QVariantMap() << keysym << uint(pressed ? 1 : 0);
+    ++m_unanswered;
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, int(m_deadlines.call.count())), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, round = m_round] {
+        watcher->deleteLater();
+        if (round != m_round || m_next < 0)
+            return; // a job that has ended already
+        --m_unanswered;
+        if (watcher->isError())
+            m_keyFailed = true;
+        if (m_next >= m_keysyms.size() || m_keyFailed) {
+            m_pause.stop();
+            m_next = m_keysyms.size();
+            if (m_unanswered == 0)
+                finishJob(!m_keyFailed);
+        }
+    });
+}
+
+void PortalTyper::finishJob(bool typed)
+{
+    m_next = -1;
+    m_keysyms.clear();
+    ++m_round;
+    Job job = std::move(m_jobs.front());
+    m_jobs.pop_front();
+    if (!typed) {
+        m_problem = TypingProblem::failed;
+        dropSession();
+    }
+    if (job.done)
+        job.done(typed);
+    pump();
+}
