@@ -234,8 +234,7 @@ void PortalTyper::startSession()
                     }
                     request(u"Start"_s, {session, QString()}, {}, m_deadlines.userAnswer,
                         [this, restoreToken](Answer answer, const QVariantMap &results) {
-                            if (answer == Answer::ok
-                                && !(results.value(u"devices"_s).toUInt() & keyboardDevice))
+                            if (answer == Answer::ok && !(results.value(u"devices"_s).toUInt() & keyboardDevice))
                                 answer = Answer::refused;
                             if (answer != Answer::ok) {
                                 // A token that did not bring the permission back is worth nothing.
@@ -416,7 +415,8 @@ void PortalTyper::sendNext()
 
 void PortalTyper::sendKey(int keysym, bool pressed)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, remoteDesktop, u"NotifyKeyboardKeysym"_s);
+    QDBusMessage call
+        = QDBusMessage::createMethodCall(portalService, portalPath, remoteDesktop, u"NotifyKeyboardKeysym"_s);
     call << QVariant::fromValue(QDBusObjectPath(m_sessionPath)) << QVariantMap() << keysym << uint(pressed ? 1 : 0);
     ++m_unanswered;
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, int(m_deadlines.call.count())), this);
