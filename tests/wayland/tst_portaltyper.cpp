@@ -1,0 +1,132 @@
+// The portal typer against the real desktop portal of a Plasma Wayland session, with the portal
+// made to stop answering or to go away as the faults: typing never hangs, says why it failed, and
+// works again once the portal is back.
+
+#include "../system/textfield.h"
+#include "kwinwindows.h"
+#include "system/linux/portaltyper.h"
+
+#include <QDBusConnectionInterface>
+#include <QGuiApplication>
+#include <QScopeGuard>
+#include <QTest>
+
+#include <csignal>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString portalService = u"org.freedesktop.portal.Desktop"_s;
+const QString fieldCaption = u"Quillmint test field"_s;
+
+uint portalPid()
+{
+    return QDBusConnection::sessionBus().interface()->servicePid(portalService).value();
+}
+
+/// Types and waits for the typer's answer; nothing when it never came.
+std::optional<bool> typeAndWait(PortalTyper &typer, const QString &text)
+{
+    std::optional<bool> answer;
+    typer.typeWhenFocusLeaves(text, [&answer](bool typed) { answer = typed; });
+    (void)QTest::qWaitFor([&answer] { return answer.has_value(); }, 30000);
+    return answer;
+}
+
+} // namespace
+
+class TestPortalTyper : public QObject {
+    Q_OBJECT
+
+    KWinWindows m_windows;
+
+    bool focusField(TextField &field)
+    {
+        return QTest::qWaitFor(
+                   [&] {
+                       const std::optional<KWinWindows::Windows> windows = m_windows.list();
+                       return windows && windows->captions.contains(fieldCaption);
+                   },
+                   10000)
+            && m_windows.activate(fieldCaption) && field.waitForFocus();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QCOMPARE(QGuiApplication::platformName(), u"wayland"_s); }
+
+    // Texts asked for one after the other arrive whole and in order through one session.
+    void typesQueuedTextsInOrder()
+    {
+        TextField field;
+        QVERIFY(focusField(field));
+        PortalTyper typer;
+        QVERIFY(typer.canType());
+        QCOMPARE(typer.problem(), TypingProblem::notAsked);
+        QList<bool> answers;
+        typer.typeWhenFocusLeaves(u"ab1"_s, [&answers](bool typed) { answers.append(typed); });
+        typer.typeWhenFocusLeaves(u"C2 !"_s, [&answers](bool typed) { answers.append(typed); });
+        QTRY_COMPARE_WITH_TIMEOUT(answers, (QList<bool> {true, true}), 20000);
+        QCOMPARE(field.settledText(u"ab1C2 !"_s), u"ab1C2 !"_s);
+        QVERIFY(typer.hasSession());
+        QCOMPARE(typer.problem(), TypingProblem::none);
+    }
+
+    // A portal that stops answering ends the typing at its deadline with a reason; once it answers
+    // again a new session types.
+    void stoppedPortalFailsAtTheDeadline()
+    {
+        TextField field;
+        QVERIFY(focusField(field));
+        PortalTyper::Deadlines deadlines;
+        deadlines.call = 1000ms;
+        deadlines.answer = 2000ms;
+        deadlines.userAnswer = 2000ms;
+        PortalTyper typer(QDBusConnection::sessionBus(), deadlines);
+        QCOMPARE(typeAndWait(typer, u"12"_s), true);
+        QCOMPARE(field.settledText(u"12"_s), u"12"_s);
+
+        const uint pid = portalPid();
+        QVERIFY(pid > 0);
+        QCOMPARE(::kill(pid_t(pid), SIGSTOP), 0);
+        auto resume = qScopeGuard([pid] { ::kill(pid_t(pid), SIGCONT); });
+        QCOMPARE(typeAndWait(typer, u"34"_s), false);
+        QCOMPARE(typer.problem(), TypingProblem::failed);
+        QVERIFY(!typer.hasSession());
+        QVERIFY(typer.canType()); // worth trying again later
+        resume.dismiss();
+        QCOMPARE(::kill(pid_t(pid), SIGCONT), 0);
+
+        // Keys the stopped portal had already received may still arrive; the new ones come after them.
+        QCOMPARE(typeAndWait(typer, u"56"_s), true);
+        QTRY_VERIFY2(field.text().endsWith(u"56"_s), qPrintable(field.text()));
+        const QString text = field.settledText(u"1256"_s);
+        QVERIFY2(text == u"1256"_s || text == u"123456"_s, qPrintable(text));
+        QCOMPARE(typer.problem(), TypingProblem::none);
+    }
+
+    // The portal going away closes the session with it; the next typing starts the portal again
+    // and opens a new session.
+    void portalGoneIsNoticedAndReplaced()
+    {
+        TextField field;
+        QVERIFY(focusField(field));
+        PortalTyper typer;
+        QCOMPARE(typeAndWait(typer, u"7"_s), true);
+        QCOMPARE(field.settledText(u"7"_s), u"7"_s);
+
+        const uint pid = portalPid();
+        QVERIFY(pid > 0);
+        QCOMPARE(::kill(pid_t(pid), SIGTERM), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!typer.hasSession(), 10000);
+
+        QCOMPARE(typeAndWait(typer, u"8"_s), true);
+        QCOMPARE(field.settledText(u"78"_s), u"78"_s);
+        QVERIFY(portalPid() != pid);
+    }
+};
+
+QTEST_MAIN(TestPortalTyper)
+#include "tst_portaltyper.moc"
