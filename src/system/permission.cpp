@@ -87,11 +87,9 @@ QString subtitle(Permission permission)
         return QCoreApplication::translate(
             "Permission", "Wayland'de kodu masaüstünün uzak masaüstü portalı yazar; bu masaüstü onu sunmuyor.");
     case TypingProblem::refused:
-        return QCoreApplication::translate(
-            "Permission", "Masaüstü klavyeyi kullanma izni istedi, izin verilmedi. Kod kopyalandı.");
+        return QCoreApplication::translate("Permission", "Masaüstü klavyeyi kullanma izni istedi, izin verilmedi.");
     case TypingProblem::failed:
-        return QCoreApplication::translate(
-            "Permission", "Masaüstünün uzak masaüstü portalı yanıt vermedi. Kod kopyalandı.");
+        return QCoreApplication::translate("Permission", "Masaüstünün uzak masaüstü portalı yanıt vermedi.");
     case TypingProblem::none:
     case TypingProblem::notAsked:
         break;

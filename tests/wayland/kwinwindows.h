@@ -26,6 +26,8 @@ public:
 
     KWinWindows()
     {
+        m_deadline.setSingleShot(true);
+        connect(&m_deadline, &QTimer::timeout, &m_loop, &QEventLoop::quit);
         m_registered = QDBusConnection::sessionBus().registerObject(
             QStringLiteral("/kwinwindows"), this, QDBusConnection::ExportScriptableSlots);
     }
@@ -80,9 +82,10 @@ private:
         if (kwin(QStringLiteral("loadScript"), {path, name}).type() != QDBusMessage::ReplyMessage
             || kwin(QStringLiteral("start"), {}).type() != QDBusMessage::ReplyMessage)
             return std::nullopt;
-        QTimer::singleShot(5000, &m_loop, &QEventLoop::quit);
+        m_deadline.start(5000);
         if (!m_answer)
             m_loop.exec();
+        m_deadline.stop();
         kwin(QStringLiteral("unloadScript"), {name});
         return m_answer;
     }
@@ -90,6 +93,7 @@ private:
     bool m_registered = false;
     QTemporaryDir m_dir;
     QEventLoop m_loop;
+    QTimer m_deadline;
     std::optional<Windows> m_answer;
     int m_serial = 0;
 };

@@ -27,6 +27,14 @@ uint portalPid()
     return QDBusConnection::sessionBus().interface()->servicePid(portalService).value();
 }
 
+bool portalAnswers()
+{
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        portalService, u"/org/freedesktop/portal/desktop"_s, u"org.freedesktop.DBus.Properties"_s, u"Get"_s);
+    get << u"org.freedesktop.portal.RemoteDesktop"_s << u"version"_s;
+    return QDBusConnection::sessionBus().call(get, QDBus::Block, 2000).type() == QDBusMessage::ReplyMessage;
+}
+
 /// Types and waits for the typer's answer; nothing when it never came.
 std::optional<bool> typeAndWait(PortalTyper &typer, const QString &text)
 {
@@ -99,11 +107,14 @@ private Q_SLOTS:
         resume.dismiss();
         QCOMPARE(::kill(pid_t(pid), SIGCONT), 0);
 
-        // Keys the stopped portal had already received may still arrive; the new ones come after them.
+        // Keys the stopped portal had received already may still arrive, in its own order; once it
+        // answers again and they are in, a new session types after them.
+        QTRY_VERIFY_WITH_TIMEOUT(portalAnswers(), 10000);
+        QTest::qWait(500);
+        const QString stale = field.text();
+        QVERIFY2(stale.startsWith(u"12"_s), qPrintable(stale));
         QCOMPARE(typeAndWait(typer, u"56"_s), true);
-        QTRY_VERIFY2(field.text().endsWith(u"56"_s), qPrintable(field.text()));
-        const QString text = field.settledText(u"1256"_s);
-        QVERIFY2(text == u"1256"_s || text == u"123456"_s, qPrintable(text));
+        QCOMPARE(field.settledText(stale + u"56"_s), stale + u"56"_s);
         QCOMPARE(typer.problem(), TypingProblem::none);
     }
 

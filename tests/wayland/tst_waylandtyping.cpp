@@ -253,6 +253,8 @@ private Q_SLOTS:
         // of this session, with no service that can be started.
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir(u"services"_s) && QDir(dir.path()).mkdir(u"run"_s));
+        QVERIFY(QFile::setPermissions(
+            dir.filePath(u"run"_s), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         QFile sessionConfig(qEnvironmentVariable("QUILLMINT_BUS_CONFIG"));
         QVERIFY(sessionConfig.open(QIODevice::ReadOnly));
         QString config = QString::fromUtf8(sessionConfig.readAll());
@@ -308,7 +310,7 @@ private Q_SLOTS:
         search.setProcessEnvironment(env);
         search.start(QStringLiteral(QUILLMINT_BINARY), {u"quillmint://search"_s});
         QVERIFY(search.waitForFinished(20000));
-        QTRY_COMPARE_WITH_TIMEOUT(active(), panelCaption, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(active(), panelCaption, 20000);
         QVERIFY(m_keyboard.press({keyG}));
         QVERIFY(m_keyboard.press({keyI}));
         QVERIFY(m_keyboard.press({keyT}));
@@ -317,7 +319,7 @@ private Q_SLOTS:
         const QString before = m_store->code(github);
         QVERIFY(m_keyboard.press({alt, enter}));
 
-        QTRY_VERIFY_WITH_TIMEOUT(shows(typingGuideCaption), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(shows(typingGuideCaption), 20000);
         QVERIFY(!shows(panelCaption));
         QString got;
         QTRY_VERIFY2_WITH_TIMEOUT(

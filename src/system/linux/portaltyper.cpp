@@ -26,6 +26,11 @@ const QString remoteDesktop = u"org.freedesktop.portal.RemoteDesktop"_s;
 const QString requestInterface = u"org.freedesktop.portal.Request"_s;
 const QString sessionInterface = u"org.freedesktop.portal.Session"_s;
 
+// Starting a session slower than this means the desktop asked the user; the keys then wait a
+// moment for the focus to return from its dialog.
+constexpr std::chrono::milliseconds dialogAnswer {700};
+constexpr std::chrono::milliseconds dialogSettle {300};
+
 constexpr uint keyboardDevice = 1;
 constexpr uint persistUntilRevoked = 2;
 
@@ -65,7 +70,6 @@ QString pathOf(const QVariant &value)
 PortalTyper::PortalTyper(QDBusConnection bus, Deadlines deadlines)
     : m_bus(std::move(bus))
     , m_deadlines(deadlines)
-    , m_portalWatcher(new QDBusServiceWatcher(portalService, m_bus, QDBusServiceWatcher::WatchForUnregistration, this))
 {
     // Without these, connecting to a portal signal fails under Qt 6.4 and nothing would ever arrive.
     qRegisterMetaType<QDBusObjectPath>();
@@ -85,6 +89,16 @@ PortalTyper::PortalTyper(QDBusConnection bus, Deadlines deadlines)
             job.focusLeft = true;
         pump();
     });
+    m_settle.setSingleShot(true);
+    connect(&m_settle, &QTimer::timeout, this, &PortalTyper::pump);
+}
+
+void PortalTyper::watchPortal()
+{
+    if (m_portalWatcher)
+        return;
+    // Made on first use, not at start-up: the bus is asked nothing before the first frame.
+    m_portalWatcher = new QDBusServiceWatcher(portalService, m_bus, QDBusServiceWatcher::WatchForUnregistration, this);
     connect(m_portalWatcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] {
         // The portal went away: whatever it held is gone with it; a later start may bring it back.
         m_portal = Portal::unknown;
@@ -136,6 +150,7 @@ void PortalTyper::prepare()
 
 void PortalTyper::probe()
 {
+    watchPortal();
     m_portal = Portal::probing;
     QDBusMessage call
         = QDBusMessage::createMethodCall(portalService, portalPath, u"org.freedesktop.DBus.Properties"_s, u"GetAll"_s);
@@ -202,6 +217,7 @@ void PortalTyper::startSession()
 {
     if (m_session != Session::none)
         return;
+    watchPortal();
     m_session = Session::starting;
     const QString token = u"quillmint%1"_s.arg(++m_serial);
     request(u"CreateSession"_s, {}, {{u"session_handle_token"_s, token}}, m_deadlines.answer,
@@ -232,6 +248,7 @@ void PortalTyper::startSession()
                         sessionFailed(answer == Answer::refused ? TypingProblem::refused : TypingProblem::failed);
                         return;
                     }
+                    m_started.start();
                     request(u"Start"_s, {session, QString()}, {}, m_deadlines.userAnswer,
                         [this, restoreToken](Answer answer, const QVariantMap &results) {
                             if (answer == Answer::ok && !(results.value(u"devices"_s).toUInt() & keyboardDevice))
@@ -251,7 +268,12 @@ void PortalTyper::startSession()
                             m_problem = TypingProblem::none;
                             // GNOME drops the first key event of a session.
                             m_harmlessKeyDue = true;
-                            pump();
+                            // An answer that took a while came from a dialog: the focus goes back to
+                            // the window in front only as the dialog closes.
+                            if (m_started.elapsed() > dialogAnswer.count())
+                                m_settle.start(dialogSettle);
+                            else
+                                pump();
                         });
                 });
         });
@@ -332,8 +354,6 @@ void PortalTyper::onSessionClosed(const QVariantMap &, const QDBusMessage &messa
     m_sessionPath.clear();
     m_session = Session::none;
     m_problem = TypingProblem::notAsked;
-    if (m_next >= 0)
-        m_keyFailed = true;
 }
 
 void PortalTyper::sessionFailed(TypingProblem problem)
@@ -343,8 +363,9 @@ void PortalTyper::sessionFailed(TypingProblem problem)
     m_problem = problem;
     dropSession();
     m_pause.stop();
+    m_settle.stop();
     m_next = -1;
-    m_keysyms.clear();
+    m_keys.clear();
     ++m_round;
     std::deque<Job> failed;
     failed.swap(m_jobs);
@@ -382,18 +403,21 @@ void PortalTyper::pump()
         return;
     }
     const Job &job = m_jobs.front();
-    if (m_session != Session::ready || !job.focusLeft)
+    if (m_session != Session::ready || !job.focusLeft || m_settle.isActive())
         return;
-    m_keysyms.clear();
+    // One key event at a time, each after the portal's answer to the one before: the portal may
+    // handle calls that arrive together on several threads, and then in any order.
+    m_keys.clear();
     if (std::exchange(m_harmlessKeyDue, false))
-        m_keysyms.append(XKB_KEY_Shift_L);
+        m_keys.append({{XKB_KEY_Shift_L, true}, {XKB_KEY_Shift_L, false}});
+    // A Shift the compositor still counts as held would turn the whole code into signs; letting go
+    // of it first costs nothing when it is up.
+    m_keys.append({XKB_KEY_Shift_L, false});
     for (const char32_t c : job.text.toUcs4()) {
         if (const int sym = keysymFor(c); sym != XKB_KEY_NoSymbol)
-            m_keysyms.append(sym);
+            m_keys.append({{sym, true}, {sym, false}});
     }
     m_next = 0;
-    m_unanswered = 0;
-    m_keyFailed = false;
     sendNext();
 }
 
@@ -401,45 +425,37 @@ void PortalTyper::sendNext()
 {
     if (m_next < 0)
         return;
-    if (m_keyFailed || m_next >= m_keysyms.size()) {
-        m_next = m_keysyms.size();
-        if (m_unanswered == 0)
-            finishJob(!m_keyFailed);
+    if (m_next >= m_keys.size()) {
+        finishJob(true);
         return;
     }
-    const int sym = m_keysyms.at(m_next++);
-    sendKey(sym, true);
-    sendKey(sym, false);
-    m_pause.start(characterPause);
-}
-
-void PortalTyper::sendKey(int keysym, bool pressed)
-{
+    const auto [keysym, pressed] = m_keys.at(m_next);
     QDBusMessage call
         = QDBusMessage::createMethodCall(portalService, portalPath, remoteDesktop, u"NotifyKeyboardKeysym"_s);
     call << QVariant::fromValue(QDBusObjectPath(m_sessionPath)) << QVariantMap() << keysym << uint(pressed ? 1 : 0);
-    ++m_unanswered;
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, int(m_deadlines.call.count())), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, round = m_round] {
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, round = m_round, pressed] {
         watcher->deleteLater();
         if (round != m_round || m_next < 0)
             return; // a job that has ended already
-        --m_unanswered;
-        if (watcher->isError())
-            m_keyFailed = true;
-        if (m_next >= m_keysyms.size() || m_keyFailed) {
-            m_pause.stop();
-            m_next = m_keysyms.size();
-            if (m_unanswered == 0)
-                finishJob(!m_keyFailed);
+        if (watcher->isError()) {
+            finishJob(false);
+            return;
         }
+        ++m_next;
+        // The pause comes between characters, after each release.
+        if (pressed)
+            sendNext();
+        else
+            m_pause.start(characterPause);
     });
 }
 
 void PortalTyper::finishJob(bool typed)
 {
     m_next = -1;
-    m_keysyms.clear();
+    m_keys.clear();
+    m_pause.stop();
     ++m_round;
     Job job = std::move(m_jobs.front());
     m_jobs.pop_front();

@@ -3,6 +3,7 @@
 #include "system/typer.h"
 
 #include <QDBusConnection>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -71,6 +72,7 @@ private:
         bool focusLeft = false;
     };
 
+    void watchPortal();
     void probe();
     void startSession();
     void sessionFailed(TypingProblem problem);
@@ -82,11 +84,10 @@ private:
     void pump();
     void sendNext();
     void finishJob(bool typed);
-    void sendKey(int keysym, bool pressed);
 
     QDBusConnection m_bus;
     Deadlines m_deadlines;
-    QDBusServiceWatcher *m_portalWatcher;
+    QDBusServiceWatcher *m_portalWatcher = nullptr;
     Portal m_portal = Portal::unknown;
     uint m_version = 0;
     Session m_session = Session::none;
@@ -105,11 +106,11 @@ private:
     std::deque<Job> m_jobs;
     QTimer m_focusDeadline;
     QMetaObject::Connection m_focusWatch;
-    // The job being typed: its keysyms, the next one to send, and the key calls still unanswered.
-    QList<int> m_keysyms;
+    // The job being typed: its key events (keysym, pressed) and the next one to send.
+    QList<std::pair<int, bool>> m_keys;
     qsizetype m_next = -1;
-    int m_unanswered = 0;
-    bool m_keyFailed = false;
     int m_round = 0; // answers of keys from an earlier job count no more
     QTimer m_pause;
+    QElapsedTimer m_started; // since Start was asked
+    QTimer m_settle;
 };
