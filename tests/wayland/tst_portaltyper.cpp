@@ -3,8 +3,10 @@
 // works again once the portal is back.
 
 #include "../system/textfield.h"
+#include "barebus.h"
 #include "kwinwindows.h"
 #include "system/linux/portaltyper.h"
+#include "system/permission.h"
 
 #include <QDBusConnectionInterface>
 #include <QGuiApplication>
@@ -80,6 +82,29 @@ private Q_SLOTS:
         QCOMPARE(field.settledText(u"ab1C2 !"_s), u"ab1C2 !"_s);
         QVERIFY(typer.hasSession());
         QCOMPARE(typer.problem(), TypingProblem::none);
+    }
+
+    // Without a portal the typer knows it once asked, before anything is to be typed, and the guide
+    // then says what the desktop has to offer; typing answers at once, without a hang.
+    void missingPortalIsKnownBeforeTyping()
+    {
+        BareBus bus;
+        QVERIFY(!bus.address().isEmpty());
+        QDBusConnection connection = QDBusConnection::connectToBus(bus.address(), u"bare"_s);
+        const auto disconnect = qScopeGuard([] { QDBusConnection::disconnectFromBus(u"bare"_s); });
+        QVERIFY(connection.isConnected());
+        {
+            PortalTyper typer(connection);
+            QVERIFY(typer.canType()); // nothing known yet
+            typer.prepare();
+            QTRY_VERIFY(!typer.canType());
+            QCOMPARE(typer.problem(), TypingProblem::unsupported);
+            QCOMPARE(typeAndWait(typer, u"1"_s), false);
+
+            Permissions::setTypingProblem([&typer] { return typer.problem(); });
+            const auto forget = qScopeGuard([] { Permissions::setTypingProblem({}); });
+            QVERIFY(Permissions::steps(Permission::accessibility).join(u'\n').contains(u"xdg-desktop-portal"_s));
+        }
     }
 
     // A portal that stops answering ends the typing at its deadline with a reason; once it answers

@@ -3,6 +3,7 @@
 // compositor's keyboard, and the text arrives in the text field of another process.
 
 #include "../system/textfield.h"
+#include "barebus.h"
 #include "core/preferences.h"
 #include "kwinwindows.h"
 #include "remotedesktop.h"
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -249,36 +249,21 @@ private Q_SLOTS:
         QVERIFY(m_app.waitForFinished(10000));
         QTRY_VERIFY(!shows(mainCaption));
 
-        // The program alone on a bus of its own, where only a keyring answers: the bus configuration
-        // of this session, with no service that can be started.
-        QTemporaryDir dir;
-        QVERIFY(QDir(dir.path()).mkdir(u"services"_s) && QDir(dir.path()).mkdir(u"run"_s));
-        QVERIFY(QFile::setPermissions(
-            dir.filePath(u"run"_s), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-        QFile sessionConfig(qEnvironmentVariable("QUILLMINT_BUS_CONFIG"));
-        QVERIFY(sessionConfig.open(QIODevice::ReadOnly));
-        QString config = QString::fromUtf8(sessionConfig.readAll());
-        config.replace(QRegularExpression(u"<servicedir>[^<]*</servicedir>"_s),
-            u"<servicedir>"_s + dir.filePath(u"services"_s) + u"</servicedir>"_s);
-        QFile bareConfig(dir.filePath(u"bus.conf"_s));
-        QVERIFY(bareConfig.open(QIODevice::WriteOnly) && bareConfig.write(config.toUtf8()) > 0);
-        bareConfig.close();
-        QProcess bus;
-        bus.start(u"dbus-daemon"_s, {u"--config-file="_s + bareConfig.fileName(), u"--print-address"_s});
-        QVERIFY(bus.waitForStarted());
-        const auto stopBus = qScopeGuard([&bus] {
-            bus.terminate();
-            bus.waitForFinished(5000);
-        });
-        QTRY_VERIFY(bus.canReadLine());
-        const QString address = QString::fromUtf8(bus.readLine()).trimmed();
+        // The program alone on a bus of its own, where only a keyring answers.
+        BareBus bus;
+        const QString address = bus.address();
+        QVERIFY(!address.isEmpty());
+        const QString runtime = bus.filePath(u"run"_s);
+        QVERIFY(QDir().mkdir(runtime));
+        QVERIFY(
+            QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, address);
         // The keyring's own socket goes elsewhere than the session's keyring's; the display stays.
         env.insert(u"WAYLAND_DISPLAY"_s,
             qEnvironmentVariable("XDG_RUNTIME_DIR") + u'/' + qEnvironmentVariable("WAYLAND_DISPLAY"));
-        env.insert(u"XDG_RUNTIME_DIR"_s, dir.filePath(u"run"_s));
+        env.insert(u"XDG_RUNTIME_DIR"_s, runtime);
         QProcess keyring;
         keyring.setProcessEnvironment(env);
         keyring.start(
