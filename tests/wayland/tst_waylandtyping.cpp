@@ -123,24 +123,21 @@ class TestWaylandTyping : public QObject {
         return QTest::qWaitFor([&] { return field.text().isEmpty(); }, 5000);
     }
 
-    /// Presses the shortcut until the panel holds the focus: a letter typed then goes to its search
-    /// field, not to `field`. The program binds the shortcut after its first frame.
-    bool openPanel(TextField &field, bool shifted = false)
+    /// Presses the shortcut until the panel is in front with the keyboard focus. The program binds
+    /// the shortcut after its first frame, so the first presses may go nowhere; a press while the
+    /// panel is showing would close it again.
+    bool openPanel(bool shifted = false)
     {
         return QTest::qWaitFor(
             [&] {
-                if (shifted)
-                    m_keyboard.press({ctrl, alt, shift, key6});
-                else
-                    m_keyboard.press({ctrl, alt, key6});
-                QTest::qWait(300);
-                m_keyboard.press({keyG});
-                QTest::qWait(300);
-                if (field.text().isEmpty())
-                    return true;
-                m_keyboard.press({backspace});
-                (void)QTest::qWaitFor([&] { return field.text().isEmpty(); }, 2000);
-                return false;
+                if (!shows(panelCaption)) {
+                    if (shifted)
+                        m_keyboard.press({ctrl, alt, shift, key6});
+                    else
+                        m_keyboard.press({ctrl, alt, key6});
+                }
+                (void)QTest::qWaitFor([&] { return active() == panelCaption; }, 1000);
+                return active() == panelCaption;
             },
             20000);
     }
@@ -210,8 +207,8 @@ private Q_SLOTS:
             qPrintable(field.text()), 10000);
         QVERIFY(clear(field));
 
-        QVERIFY2(openPanel(field, shiftedDigits), "the shortcut did not open the panel");
-        QCOMPARE(active(), panelCaption);
+        QVERIFY2(openPanel(shiftedDigits), "the shortcut did not open the panel");
+        QVERIFY(m_keyboard.press({keyG}));
         QVERIFY(m_keyboard.press({keyI}));
         QVERIFY(m_keyboard.press({keyT}));
         QTest::qWait(200);
@@ -233,8 +230,7 @@ private Q_SLOTS:
     {
         TextField field;
         QVERIFY(focusField(field));
-        QVERIFY2(openPanel(field), "the shortcut did not open the panel");
-        QTRY_COMPARE(active(), panelCaption);
+        QVERIFY2(openPanel(), "the shortcut did not open the panel");
         QVERIFY(m_windows.activate(fieldCaption));
         QTRY_VERIFY(!shows(panelCaption));
         QCOMPARE(active(), fieldCaption);

@@ -67,8 +67,14 @@ QString pathOf(const QVariant &value)
 
 } // namespace
 
-PortalTyper::PortalTyper(QDBusConnection bus, Deadlines deadlines)
-    : m_bus(std::move(bus))
+PortalTyper::PortalTyper()
+    : PortalTyper(QDBusConnection(QString()), {})
+{
+    m_bus.reset();
+}
+
+PortalTyper::PortalTyper(QDBusConnection connection, Deadlines deadlines)
+    : m_bus(std::move(connection))
     , m_deadlines(deadlines)
 {
     // Without these, connecting to a portal signal fails under Qt 6.4 and nothing would ever arrive.
@@ -81,7 +87,7 @@ PortalTyper::PortalTyper(QDBusConnection bus, Deadlines deadlines)
     connect(&m_requestDeadline, &QTimer::timeout, this, [this] {
         // Nobody answered: the request is withdrawn so that a late dialog does not stay behind.
         if (!m_requestPath.isEmpty())
-            m_bus.asyncCall(QDBusMessage::createMethodCall(portalService, m_requestPath, requestInterface, u"Close"_s));
+            bus().asyncCall(QDBusMessage::createMethodCall(portalService, m_requestPath, requestInterface, u"Close"_s));
         endRequest(Answer::failed, {});
     });
     connect(&m_focusDeadline, &QTimer::timeout, this, [this] {
@@ -98,7 +104,7 @@ void PortalTyper::watchPortal()
     if (m_portalWatcher)
         return;
     // Made on first use, not at start-up: the bus is asked nothing before the first frame.
-    m_portalWatcher = new QDBusServiceWatcher(portalService, m_bus, QDBusServiceWatcher::WatchForUnregistration, this);
+    m_portalWatcher = new QDBusServiceWatcher(portalService, bus(), QDBusServiceWatcher::WatchForUnregistration, this);
     connect(m_portalWatcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] {
         // The portal went away: whatever it held is gone with it; a later start may bring it back.
         m_portal = Portal::unknown;
@@ -155,7 +161,7 @@ void PortalTyper::probe()
     QDBusMessage call
         = QDBusMessage::createMethodCall(portalService, portalPath, u"org.freedesktop.DBus.Properties"_s, u"GetAll"_s);
     call << remoteDesktop;
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, int(m_deadlines.call.count())), this);
+    auto *watcher = new QDBusPendingCallWatcher(bus().asyncCall(call, int(m_deadlines.call.count())), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
         watcher->deleteLater();
         if (m_portal != Portal::probing)
@@ -228,7 +234,7 @@ void PortalTyper::startSession()
             }
             m_sessionPath = pathOf(results.value(u"session_handle"_s));
             if (m_sessionPath.isEmpty()
-                || !m_bus.connect(portalService, m_sessionPath, sessionInterface, u"Closed"_s, this,
+                || !bus().connect(portalService, m_sessionPath, sessionInterface, u"Closed"_s, this,
                     SLOT(onSessionClosed(QVariantMap, QDBusMessage)))) {
                 sessionFailed(TypingProblem::failed);
                 return;
@@ -284,12 +290,12 @@ void PortalTyper::request(const QString &method, QVariantList arguments, QVarian
 {
     const QString token = u"quillmint%1"_s.arg(++m_serial);
     options.insert(u"handle_token"_s, token);
-    QString sender = m_bus.baseService().mid(1);
+    QString sender = bus().baseService().mid(1);
     sender.replace(u'.', u'_');
     const QString path = portalPath + u"/request/"_s + sender + u'/' + token;
     m_handler = std::move(handler);
     // Listening before asking: the answer may come before the reply to the call.
-    if (!m_bus.connect(portalService, path, requestInterface, u"Response"_s, this,
+    if (!bus().connect(portalService, path, requestInterface, u"Response"_s, this,
             SLOT(onResponse(uint, QVariantMap, QDBusMessage)))) {
         endRequest(Answer::failed, {});
         return;
@@ -299,7 +305,7 @@ void PortalTyper::request(const QString &method, QVariantList arguments, QVarian
     QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, remoteDesktop, method);
     arguments.append(options);
     call.setArguments(arguments);
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, int(m_deadlines.call.count())), this);
+    auto *watcher = new QDBusPendingCallWatcher(bus().asyncCall(call, int(m_deadlines.call.count())), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, path] {
         watcher->deleteLater();
         if (m_requestPath != path)
@@ -312,9 +318,9 @@ void PortalTyper::request(const QString &method, QVariantList arguments, QVarian
         // A portal older than predictable request paths names its own.
         const QString actual = reply.value().path();
         if (!actual.isEmpty() && actual != path) {
-            m_bus.disconnect(portalService, path, requestInterface, u"Response"_s, this,
+            bus().disconnect(portalService, path, requestInterface, u"Response"_s, this,
                 SLOT(onResponse(uint, QVariantMap, QDBusMessage)));
-            if (!m_bus.connect(portalService, actual, requestInterface, u"Response"_s, this,
+            if (!bus().connect(portalService, actual, requestInterface, u"Response"_s, this,
                     SLOT(onResponse(uint, QVariantMap, QDBusMessage)))) {
                 m_requestPath.clear();
                 endRequest(Answer::failed, {});
@@ -335,7 +341,7 @@ void PortalTyper::onResponse(uint code, const QVariantMap &results, const QDBusM
 void PortalTyper::endRequest(Answer answer, const QVariantMap &results)
 {
     if (!m_requestPath.isEmpty()) {
-        m_bus.disconnect(portalService, m_requestPath, requestInterface, u"Response"_s, this,
+        bus().disconnect(portalService, m_requestPath, requestInterface, u"Response"_s, this,
             SLOT(onResponse(uint, QVariantMap, QDBusMessage)));
         m_requestPath.clear();
     }
@@ -349,7 +355,7 @@ void PortalTyper::onSessionClosed(const QVariantMap &, const QDBusMessage &messa
     if (message.path() != m_sessionPath)
         return;
     // The desktop ended it (the user stopped it from its notification): the next typing asks anew.
-    m_bus.disconnect(portalService, m_sessionPath, sessionInterface, u"Closed"_s, this,
+    bus().disconnect(portalService, m_sessionPath, sessionInterface, u"Closed"_s, this,
         SLOT(onSessionClosed(QVariantMap, QDBusMessage)));
     m_sessionPath.clear();
     m_session = Session::none;
@@ -378,17 +384,17 @@ void PortalTyper::sessionFailed(TypingProblem problem)
 void PortalTyper::dropSession()
 {
     if (!m_requestPath.isEmpty()) {
-        m_bus.asyncCall(QDBusMessage::createMethodCall(portalService, m_requestPath, requestInterface, u"Close"_s));
-        m_bus.disconnect(portalService, m_requestPath, requestInterface, u"Response"_s, this,
+        bus().asyncCall(QDBusMessage::createMethodCall(portalService, m_requestPath, requestInterface, u"Close"_s));
+        bus().disconnect(portalService, m_requestPath, requestInterface, u"Response"_s, this,
             SLOT(onResponse(uint, QVariantMap, QDBusMessage)));
         m_requestPath.clear();
     }
     m_requestDeadline.stop();
     m_handler = {};
     if (!m_sessionPath.isEmpty()) {
-        m_bus.disconnect(portalService, m_sessionPath, sessionInterface, u"Closed"_s, this,
+        bus().disconnect(portalService, m_sessionPath, sessionInterface, u"Closed"_s, this,
             SLOT(onSessionClosed(QVariantMap, QDBusMessage)));
-        m_bus.asyncCall(QDBusMessage::createMethodCall(portalService, m_sessionPath, sessionInterface, u"Close"_s));
+        bus().asyncCall(QDBusMessage::createMethodCall(portalService, m_sessionPath, sessionInterface, u"Close"_s));
         m_sessionPath.clear();
     }
     m_session = Session::none;
@@ -433,7 +439,7 @@ void PortalTyper::sendNext()
     QDBusMessage call
         = QDBusMessage::createMethodCall(portalService, portalPath, remoteDesktop, u"NotifyKeyboardKeysym"_s);
     call << QVariant::fromValue(QDBusObjectPath(m_sessionPath)) << QVariantMap() << keysym << uint(pressed ? 1 : 0);
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, int(m_deadlines.call.count())), this);
+    auto *watcher = new QDBusPendingCallWatcher(bus().asyncCall(call, int(m_deadlines.call.count())), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, round = m_round, pressed] {
         watcher->deleteLater();
         if (round != m_round || m_next < 0)

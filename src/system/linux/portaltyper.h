@@ -12,6 +12,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <optional>
 
 class QDBusMessage;
 class QDBusPendingCallWatcher;
@@ -36,7 +37,9 @@ class PortalTyper final : public QObject, public Typer {
 public:
     using Deadlines = PortalTyperDeadlines;
 
-    explicit PortalTyper(QDBusConnection bus = QDBusConnection::sessionBus(), Deadlines deadlines = {});
+    /// On the session bus, which is not touched before the typer is first used.
+    PortalTyper();
+    explicit PortalTyper(QDBusConnection connection, Deadlines deadlines = {});
     ~PortalTyper() override;
     PortalTyper(const PortalTyper &) = delete;
     PortalTyper &operator=(const PortalTyper &) = delete;
@@ -85,7 +88,9 @@ private:
     void sendNext();
     void finishJob(bool typed);
 
-    QDBusConnection m_bus;
+    QDBusConnection bus() const { return m_bus ? *m_bus : QDBusConnection::sessionBus(); }
+
+    std::optional<QDBusConnection> m_bus; // none: the session bus
     Deadlines m_deadlines;
     QDBusServiceWatcher *m_portalWatcher = nullptr;
     Portal m_portal = Portal::unknown;
