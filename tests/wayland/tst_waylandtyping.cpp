@@ -12,6 +12,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -214,10 +215,13 @@ private Q_SLOTS:
         QTest::qWait(200);
         const Account github = account(u"GitHub"_s);
         const QString before = m_store->code(github);
+        QElapsedTimer sinceReturn;
+        sinceReturn.start();
         QVERIFY(m_keyboard.press({alt, enter}));
 
         // The code of the moment it was typed, or of the next period if one began meanwhile.
         QTRY_VERIFY_WITH_TIMEOUT(field.text().size() >= before.size(), 15000);
+        qInfo("Alt+Return to the whole code in the other client: %lld ms", sinceReturn.elapsed());
         const QString typed = field.settledText(before);
         QVERIFY2(typed == before || typed == m_store->code(github), qPrintable(typed));
         // The panel is gone and the window that was in front has the focus again.
