@@ -102,6 +102,26 @@ void quitOnSignals(QObject *context)
         ::sigaction(signal, &action, nullptr);
 }
 
+/// Runs `action` once a window of the application has the keyboard focus, or after a second.
+void whenFocused(std::function<void()> action)
+{
+    if (QGuiApplication::focusWindow())
+        return action();
+    auto *context = new QObject(qApp);
+    auto pending = std::make_shared<std::function<void()>>(std::move(action));
+    const auto run = [context, pending] {
+        if (std::function<void()> action = std::exchange(*pending, {})) {
+            context->deleteLater();
+            action();
+        }
+    };
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, context, [run](QWindow *window) {
+        if (window)
+            run();
+    });
+    QTimer::singleShot(1000, context, run);
+}
+
 } // namespace
 
 QuillmintApp::QuillmintApp(Options options, QObject *parent)
@@ -134,6 +154,19 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
     };
     storeOptions.canType = [this] { return m_typer->canType(); };
     storeOptions.typeText = [this](const QString &text) { m_typer->type(text); };
+    if (m_typer->typesWhenFocusLeaves()) {
+        storeOptions.typeWhenFocusLeaves = [this](const QString &text, std::function<void(bool)> done) {
+            m_typer->typeWhenFocusLeaves(text, [done = std::move(done)](bool typed) {
+                if (typed)
+                    return done(true);
+                // Found out only after the panel let the focus go: the guide comes first, and the copy
+                // waits for it to hold the focus, since a Wayland compositor ignores a copy without it.
+                PermissionWindow::show(Permission::accessibility);
+                whenFocused([done] { done(false); });
+            });
+        };
+        storeOptions.prepareTyping = [this] { m_typer->prepare(); };
+    }
     m_toggleQuickPanel = [] { QuickPanel::toggle(); };
     storeOptions.registerHotkey = [this](Store &store) {
         // The desktop portal's session is work the first frame need not wait for; the X key grab is
@@ -173,9 +206,16 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
     };
     m_store = std::make_unique<Store>(std::move(storeOptions));
     // The guide and the settings ask the same backends the features use.
+    m_typer->setTokenStore([this] { return m_store->prefs().remoteDesktopToken; },
+        [this](const QString &token) {
+            Preferences prefs = m_store->prefs();
+            prefs.remoteDesktopToken = token;
+            m_store->setPrefs(prefs);
+        });
+    Permissions::setTypingProblem([this] { return m_typer->problem(); });
     Permissions::setCheck([this](Permission permission) {
         if (permission == Permission::accessibility)
-            return m_typer->canType();
+            return m_typer->problem() == TypingProblem::none;
         return !m_screenCapture || m_screenCapture->allowed();
     });
     // Typing fell back to copying: the guide says what the session lacks.
@@ -231,6 +271,7 @@ QuillmintApp::~QuillmintApp()
         HotkeyCenter::shared().unregisterAll();
     MainWindow::setOpener({});
     Permissions::setCheck({});
+    Permissions::setTypingProblem({});
     PermissionWindow::setShownHook({});
     QuickPanel::setStore(nullptr);
     QuickPanel::setAppLock(nullptr);

@@ -25,6 +25,8 @@ QByteArray Preferences::toJson() const
     members.append({u"clearOnPaste"_s, Json::boolean(clearOnPaste)});
     if (lastBackup)
         members.append({u"lastBackup"_s, Json::date(*lastBackup)});
+    if (!remoteDesktopToken.isEmpty())
+        members.append({u"remoteDesktopToken"_s, Json::string(remoteDesktopToken)});
     return Json::object(members);
 }
 
@@ -86,6 +88,11 @@ std::optional<Preferences> Preferences::fromJson(const QByteArray &json)
         prefs.lastBackup = Json::dateFromJson(value);
         if (!prefs.lastBackup)
             return std::nullopt;
+    }
+    if (const QJsonValue value = object.value("remoteDesktopToken"_L1); !value.isUndefined() && !value.isNull()) {
+        if (!value.isString())
+            return std::nullopt;
+        prefs.remoteDesktopToken = value.toString();
     }
     return prefs;
 }

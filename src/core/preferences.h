@@ -17,6 +17,9 @@ struct Preferences {
     bool showCountdown = false;
     bool clearOnPaste = false;
     std::optional<Timestamp> lastBackup; // written back with the fractions it was read with
+    /// What the desktop's remote-desktop portal gave to reopen its typing session without asking
+    /// again; empty when it gave nothing. Written only when set.
+    QString remoteDesktopToken;
 
     /// Compact JSON; "shortcut" and "lastBackup" only when set. Without a shortcut the record says
     /// "shortcutRemoved":true instead, which older readers ignore (they give the default shortcut).

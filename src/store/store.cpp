@@ -1046,15 +1046,35 @@ void Store::copyUnlocked(const Account &account)
     flash(QCoreApplication::translate("Store", "%1 kodu kopyalandı").arg(account.label()));
 }
 
+bool Store::canType() const
+{
+    return (m_options.typeText || m_options.typeWhenFocusLeaves) && m_options.canType && m_options.canType();
+}
+
+void Store::prepareTyping()
+{
+    if (m_options.prepareTyping)
+        m_options.prepareTyping();
+}
+
 void Store::type(const Account &account)
 {
-    if (!m_options.typeText || !m_options.canType || !m_options.canType()) {
+    if (!canType()) {
         copy(account);
         Q_EMIT typingUnavailable();
         return;
     }
     if (m_options.noteActivity)
         m_options.noteActivity();
+    if (m_options.typeWhenFocusLeaves) {
+        m_options.typeWhenFocusLeaves(code(account), [self = QPointer<Store>(this), account](bool typed) {
+            if (typed || !self)
+                return;
+            self->copy(account);
+            Q_EMIT self->typingUnavailable();
+        });
+        return;
+    }
     // The pause lets the window that should receive the code take the focus back first.
     QTimer::singleShot(150, this, [this, text = code(account)] {
         if (m_options.typeText)

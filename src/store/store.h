@@ -69,6 +69,11 @@ public:
         std::function<bool()> canType;
         /// Types text into whichever window has the keyboard focus.
         std::function<void(const QString &text)> typeText;
+        /// Where the typer waits by itself for the focus to leave the application (Wayland): types
+        /// the text then, and says whether it could. Used instead of `typeText` when set.
+        std::function<void(const QString &text, std::function<void(bool typed)> done)> typeWhenFocusLeaves;
+        /// Typing may come soon: the typer finds out meanwhile whether it can type.
+        std::function<void()> prepareTyping;
         /// Reads and writes the keyring on a worker thread, so an unlock prompt never freezes the
         /// windows: the keys arrive with `keyringLoaded`, and the result of each write is applied
         /// when the write ends (see `busy`). The command line reads and writes in place.
@@ -225,8 +230,13 @@ public:
     /// application is locked, only after the owner unlocked it.
     void copy(const Account &account);
     /// Types the account's current code into the focused window a moment from now, without a toast.
-    /// Where input cannot be synthesised it copies instead and emits `typingUnavailable`.
+    /// Where input cannot be synthesised it copies instead and emits `typingUnavailable`; so it does
+    /// when a typer that types later finds out only then that it cannot.
     void type(const Account &account);
+    /// Whether `type` will try to type rather than copy at once.
+    bool canType() const;
+    /// Typing may come soon (the quick panel opened): lets the typer find out in time whether it can.
+    void prepareTyping();
 
     /// Brings the hot-key registration in line with `prefs().shortcut`; nothing in demo mode.
     void registerHotkey();

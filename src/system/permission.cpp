@@ -15,6 +15,24 @@ Permissions::Check &check()
     return installed;
 }
 
+Permissions::TypingProblemSource &typingProblem()
+{
+    static Permissions::TypingProblemSource installed;
+    return installed;
+}
+
+bool onWayland()
+{
+    return QGuiApplication::platformName().startsWith(u"wayland"_s);
+}
+
+/// On Wayland a code is typed through the desktop's remote-desktop portal; the guide says what stands
+/// in the way.
+TypingProblem waylandTypingProblem()
+{
+    return typingProblem() ? typingProblem()() : TypingProblem::notAsked;
+}
+
 bool builtIn(Permission permission)
 {
     const QString platform = QGuiApplication::platformName();
@@ -46,6 +64,11 @@ void setCheck(Check replacement)
     check() = std::move(replacement);
 }
 
+void setTypingProblem(TypingProblemSource source)
+{
+    typingProblem() = std::move(source);
+}
+
 QString title(Permission permission)
 {
     return permission == Permission::screen
@@ -55,9 +78,24 @@ QString title(Permission permission)
 
 QString subtitle(Permission permission)
 {
-    return permission == Permission::screen
-        ? QCoreApplication::translate("Permission", "Bir kez kurulur. Sonra her taramada çalışır.")
-        : QCoreApplication::translate("Permission", "Kod yazdırmak X11 oturumunda çalışır.");
+    if (permission == Permission::screen)
+        return QCoreApplication::translate("Permission", "Bir kez kurulur. Sonra her taramada çalışır.");
+    if (!onWayland())
+        return QCoreApplication::translate("Permission", "Kod yazdırmak X11 oturumunda çalışır.");
+    switch (waylandTypingProblem()) {
+    case TypingProblem::unsupported:
+        return QCoreApplication::translate(
+            "Permission", "Wayland'de kodu masaüstünün uzak masaüstü portalı yazar; bu masaüstü onu sunmuyor.");
+    case TypingProblem::refused:
+        return QCoreApplication::translate("Permission", "Masaüstü klavyeyi kullanma izni istedi, izin verilmedi.");
+    case TypingProblem::failed:
+        return QCoreApplication::translate("Permission", "Masaüstünün uzak masaüstü portalı yanıt vermedi.");
+    case TypingProblem::none:
+    case TypingProblem::notAsked:
+        break;
+    }
+    return QCoreApplication::translate(
+        "Permission", "Wayland'de kodu masaüstünün uzak masaüstü portalı yazar; ilk yazdırmada izin isteyebilir.");
 }
 
 QStringList steps(Permission permission)
@@ -66,6 +104,14 @@ QStringList steps(Permission permission)
         return {
             QCoreApplication::translate("Permission", "Masaüstünün ekran görüntüsü portalını kur (xdg-desktop-portal)"),
             QCoreApplication::translate("Permission", "Oturumu kapatıp yeniden aç")};
+    if (onWayland()) {
+        if (waylandTypingProblem() == TypingProblem::unsupported)
+            return {QCoreApplication::translate("Permission",
+                        "Masaüstünün uzak masaüstü portalını kur (xdg-desktop-portal ile KDE ya da GNOME arka ucu)"),
+                QCoreApplication::translate("Permission", "Oturumu kapatıp yeniden aç")};
+        return {QCoreApplication::translate("Permission", "Kodu hızlı panelden yeniden yazdır"),
+            QCoreApplication::translate("Permission", "Masaüstü klavyeyi kullanma izni isteyince izin ver")};
+    }
     return {QCoreApplication::translate("Permission", "Oturumu kapat"),
         QCoreApplication::translate("Permission", "Giriş ekranında X11 (Xorg) oturumunu seç"),
         QCoreApplication::translate("Permission", "Quillmint'i yeniden aç")};

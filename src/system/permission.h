@@ -1,14 +1,16 @@
 #pragma once
 
+#include "system/typer.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
 /// What two features need from the session: typing codes and watching for the first paste need to
-/// synthesise and observe input (an X11 session with the XTEST extension), reading QR codes needs a
-/// picture of the screen (X11, or the desktop's screenshot portal on Wayland). Neither can be
-/// granted from inside the application; the guide tells the user what to change.
+/// synthesise and observe input (an X11 session with the XTEST extension, or on Wayland the desktop's
+/// remote-desktop portal, which may ask the user), reading QR codes needs a picture of the screen
+/// (X11, or the desktop's screenshot portal on Wayland). The guide tells the user what to change.
 enum class Permission { screen, accessibility };
 
 namespace Permissions {
@@ -23,6 +25,11 @@ bool granted(Permission permission);
 /// function restores the built-in checks.
 using Check = std::function<bool(Permission)>;
 void setCheck(Check check);
+
+/// Why typing does not work, for the wording of the accessibility guide on Wayland (the
+/// application passes the typer's answer). Without one the guide assumes no portal has been asked.
+using TypingProblemSource = std::function<TypingProblem()>;
+void setTypingProblem(TypingProblemSource source);
 
 /// The guide's title, the line under it, its numbered steps and its privacy note.
 QString title(Permission permission);

@@ -1,7 +1,12 @@
 #include "system/typer.h"
 
 #include "core/sidemodule.h"
+#include "system/linux/portaltyper.h"
 #include "system/linux/xtesttyper.h"
+
+#include <QGuiApplication>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -28,5 +33,8 @@ private:
 
 std::unique_ptr<Typer> makeSystemTyper()
 {
+    // A native Wayland client can reach neither X windows nor the compositor's keyboard by itself.
+    if (QGuiApplication::platformName().startsWith(u"wayland"_s))
+        return std::make_unique<PortalTyper>();
     return std::make_unique<DeferredTyper>();
 }

@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -122,6 +123,7 @@ struct State {
     bool monitoring = false;
     quint32 previousWindow = 0; // the X window to give the focus back to
     BrowserContext::FrontWindow front; // that window, as the browser lookup sees it
+    std::optional<Account> pendingChoice; // to type once the modifiers are let go
     QuickPanel::UnlockThen unlockThen;
     QMetaObject::Connection lockWatch;
 };
@@ -135,6 +137,7 @@ State &state()
 void stopMonitoring()
 {
     State &s = state();
+    s.pendingChoice.reset();
     if (s.monitoring && s.monitor)
         qApp->removeEventFilter(s.monitor);
     s.monitoring = false;
@@ -157,16 +160,42 @@ void hidePanel(bool restoreFocus)
 void choose(const Account &account, bool type)
 {
     const QPointer<Store> store = state().store;
-    if (!type && store) {
-        // Copied while the panel still has the keyboard: a Wayland compositor takes a copy only from
-        // the client with the focus, and ignores it without a word otherwise.
-        store->copy(account);
+    if (store && (!type || !store->canType())) {
+        // Copied while the panel still has the keyboard (typing that cannot work copies instead): a
+        // Wayland compositor takes a copy only from the client with the focus, and ignores it without
+        // a word otherwise.
+        if (type)
+            store->type(account);
+        else
+            store->copy(account);
         QuickPanel::close();
         return;
     }
     QuickPanel::close();
     if (store && type)
         store->type(account);
+}
+
+bool onWayland()
+{
+    return QGuiApplication::platformName().startsWith(u"wayland"_s);
+}
+
+/// Chooses once the modifiers of the key that chose (Alt of Alt+Return) are let go, a second at most.
+/// On Wayland nothing can release them for the window that gets the keys: a code typed while Alt is
+/// still held would arrive there as Alt+digit shortcuts. X11 typing lifts them itself.
+void chooseAfterModifiers(const Account &account, bool type)
+{
+    State &s = state();
+    if (!type || !onWayland() || !s.panel || QGuiApplication::queryKeyboardModifiers() == Qt::NoModifier) {
+        choose(account, type);
+        return;
+    }
+    s.pendingChoice = account;
+    QTimer::singleShot(1000, s.panel, [] {
+        if (std::optional<Account> pending = std::exchange(state().pendingChoice, std::nullopt))
+            choose(*pending, true);
+    });
 }
 
 /// The panel's key table, in front of the search field while the panel is open.
@@ -177,9 +206,18 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        State &s = state();
+        if (event->type() == QEvent::KeyRelease && s.pendingChoice) {
+            // The keyboard's modifier state follows the release; read it after this event.
+            QTimer::singleShot(0, s.panel, [] {
+                State &now = state();
+                if (now.pendingChoice && QGuiApplication::queryKeyboardModifiers() == Qt::NoModifier)
+                    choose(*std::exchange(now.pendingChoice, std::nullopt), true);
+            });
+            return true;
+        }
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
             return false;
-        State &s = state();
         // Keys reach the window first and then its focus widget; acting on the widget's copy acts once.
         if (!s.store || !s.panel || !s.panel->isVisible() || !watched->isWidgetType()
             || static_cast<QWidget *>(watched)->window() != s.panel)
@@ -206,7 +244,7 @@ protected:
             break;
         case QuickPanelModel::KeyAction::copy:
         case QuickPanelModel::KeyAction::type:
-            choose(rows.at(outcome.selection), outcome.action == QuickPanelModel::KeyAction::type);
+            chooseAfterModifiers(rows.at(outcome.selection), outcome.action == QuickPanelModel::KeyAction::type);
             break;
         case QuickPanelModel::KeyAction::close:
             QuickPanel::close();
@@ -400,11 +438,16 @@ void showUnlocked()
     if (BrowserContext::isBrowser(s.front))
         lookUpHost(s.front);
 
-    QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (screen)
-        s.panel->move(QuickPanel::position(screen->availableGeometry()));
+    // A Wayland client cannot place its windows on the screen; the compositor does.
+    if (!onWayland()) {
+        QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen)
+            s.panel->move(QuickPanel::position(screen->availableGeometry()));
+    }
+    // Whether the code can be typed is asked now, so that the answer is there when a row is chosen.
+    s.store->prepareTyping();
     s.panel->show();
     s.panel->raise();
     // Without a window manager nobody else hands out the keyboard focus.
