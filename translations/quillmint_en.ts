@@ -968,6 +968,34 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
         <source>Yazdıkların okunmaz, saklanmaz, hiçbir yere gönderilmez. Quillmint yalnız kodu yazar.</source>
         <translation>What you type is not read, stored or sent anywhere. Quillmint only types the code.</translation>
     </message>
+    <message>
+        <source>Wayland&apos;de kodu masaüstünün uzak masaüstü portalı yazar; bu masaüstü onu sunmuyor.</source>
+        <translation>On Wayland the code is typed by the desktop&apos;s remote desktop portal; this desktop does not offer it.</translation>
+    </message>
+    <message>
+        <source>Masaüstü klavyeyi kullanma izni istedi, izin verilmedi.</source>
+        <translation>The desktop asked for permission to use the keyboard, and it was not given.</translation>
+    </message>
+    <message>
+        <source>Masaüstünün uzak masaüstü portalı yanıt vermedi.</source>
+        <translation>The desktop&apos;s remote desktop portal did not answer.</translation>
+    </message>
+    <message>
+        <source>Wayland&apos;de kodu masaüstünün uzak masaüstü portalı yazar; ilk yazdırmada izin isteyebilir.</source>
+        <translation>On Wayland the code is typed by the desktop&apos;s remote desktop portal; it may ask for permission the first time.</translation>
+    </message>
+    <message>
+        <source>Masaüstünün uzak masaüstü portalını kur (xdg-desktop-portal ile KDE ya da GNOME arka ucu)</source>
+        <translation>Install the desktop&apos;s remote desktop portal (xdg-desktop-portal with the KDE or GNOME back end)</translation>
+    </message>
+    <message>
+        <source>Kodu hızlı panelden yeniden yazdır</source>
+        <translation>Type the code again from the quick panel</translation>
+    </message>
+    <message>
+        <source>Masaüstü klavyeyi kullanma izni isteyince izin ver</source>
+        <translation>Allow it when the desktop asks for permission to use the keyboard</translation>
+    </message>
 </context>
 <context>
     <name>PermissionWindow</name>

@@ -968,6 +968,34 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
         <source>Yazdıkların okunmaz, saklanmaz, hiçbir yere gönderilmez. Quillmint yalnız kodu yazar.</source>
         <translation>Lo que escribes no se lee, no se guarda ni se envía a ningún sitio. Quillmint solo escribe el código.</translation>
     </message>
+    <message>
+        <source>Wayland&apos;de kodu masaüstünün uzak masaüstü portalı yazar; bu masaüstü onu sunmuyor.</source>
+        <translation>En Wayland, el código lo escribe el portal de escritorio remoto del escritorio; este escritorio no lo ofrece.</translation>
+    </message>
+    <message>
+        <source>Masaüstü klavyeyi kullanma izni istedi, izin verilmedi.</source>
+        <translation>El escritorio pidió permiso para usar el teclado y no se concedió.</translation>
+    </message>
+    <message>
+        <source>Masaüstünün uzak masaüstü portalı yanıt vermedi.</source>
+        <translation>El portal de escritorio remoto del escritorio no respondió.</translation>
+    </message>
+    <message>
+        <source>Wayland&apos;de kodu masaüstünün uzak masaüstü portalı yazar; ilk yazdırmada izin isteyebilir.</source>
+        <translation>En Wayland, el código lo escribe el portal de escritorio remoto del escritorio; puede pedir permiso la primera vez.</translation>
+    </message>
+    <message>
+        <source>Masaüstünün uzak masaüstü portalını kur (xdg-desktop-portal ile KDE ya da GNOME arka ucu)</source>
+        <translation>Instala el portal de escritorio remoto del escritorio (xdg-desktop-portal con el backend de KDE o GNOME)</translation>
+    </message>
+    <message>
+        <source>Kodu hızlı panelden yeniden yazdır</source>
+        <translation>Vuelve a escribir el código desde el panel rápido</translation>
+    </message>
+    <message>
+        <source>Masaüstü klavyeyi kullanma izni isteyince izin ver</source>
+        <translation>Permítelo cuando el escritorio pida permiso para usar el teclado</translation>
+    </message>
 </context>
 <context>
     <name>PermissionWindow</name>
