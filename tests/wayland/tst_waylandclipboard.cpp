@@ -5,6 +5,7 @@
 
 #include "../store/faultysecretstore.h"
 #include "core/totp.h"
+#include "otherclient.h"
 #include "remotedesktop.h"
 #include "store/store.h"
 #include "system/copycontroller.h"
@@ -58,12 +59,6 @@ std::optional<QString> pasted()
 QStringList offeredTypes()
 {
     return wlPaste({u"--list-types"_s}).value_or(QString()).split(u'\n', Qt::SkipEmptyParts);
-}
-
-bool copyElsewhere(const QString &text)
-{
-    // wl-copy stays to serve the text; it ends when the clipboard changes hands.
-    return QProcess::startDetached(u"sh"_s, {u"-c"_s, u"printf %s \"$0\" | wl-copy"_s, text});
 }
 
 // Runs a shell command of another client; its output, or nothing when it did not end.

@@ -3,6 +3,7 @@
 
 #include "../store/faultysecretstore.h"
 #include "core/totp.h"
+#include "otherclient.h"
 #include "remotedesktop.h"
 #include "store/store.h"
 #include "system/linux/qtclipboard.h"
@@ -31,12 +32,6 @@ QString pasted()
         return u"<no answer>"_s;
     }
     return QString::fromUtf8(paste.readAllStandardOutput());
-}
-
-bool copyElsewhere(const QString &text)
-{
-    // wl-copy stays to serve the text; it ends when the clipboard changes hands.
-    return QProcess::startDetached(u"sh"_s, {u"-c"_s, u"printf %s \"$0\" | wl-copy"_s, text});
 }
 
 // evdev key codes

@@ -6,6 +6,7 @@
 #include "barebus.h"
 #include "core/preferences.h"
 #include "kwinwindows.h"
+#include "otherclient.h"
 #include "remotedesktop.h"
 #include "store/store.h"
 #include "system/secretstores.h"
@@ -24,12 +25,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-bool copyElsewhere(const QString &text)
-{
-    // wl-copy stays to serve the text; it ends when the clipboard changes hands.
-    return QProcess::startDetached(u"sh"_s, {u"-c"_s, u"printf %s \"$0\" | wl-copy"_s, text});
-}
 
 // evdev key codes
 constexpr int ctrl = 29;
