@@ -35,6 +35,7 @@
 #include <functional>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 extern char **environ;
@@ -192,14 +193,14 @@ public:
             const KeyCode ctrl = XKeysymToKeycode(m_display, XK_Control_L);
             const KeyCode alt = XKeysymToKeycode(m_display, XK_Alt_L);
             const KeyCode six = XKeysymToKeycode(m_display, XK_6);
-            XTestFakeKeyEvent(m_display, ctrl, True, false);
-            XTestFakeKeyEvent(m_display, alt, True, false);
+            XTestFakeKeyEvent(m_display, ctrl, True, CurrentTime);
+            XTestFakeKeyEvent(m_display, alt, True, CurrentTime);
             XSync(m_display, False);
             clock.start();
-            XTestFakeKeyEvent(m_display, six, True, false);
-            XTestFakeKeyEvent(m_display, six, False, false);
-            XTestFakeKeyEvent(m_display, alt, False, false);
-            XTestFakeKeyEvent(m_display, ctrl, False, false);
+            XTestFakeKeyEvent(m_display, six, True, CurrentTime);
+            XTestFakeKeyEvent(m_display, six, False, CurrentTime);
+            XTestFakeKeyEvent(m_display, alt, False, CurrentTime);
+            XTestFakeKeyEvent(m_display, ctrl, False, CurrentTime);
             XFlush(m_display);
             return;
         }
@@ -235,7 +236,7 @@ void end(pid_t child)
 {
     kill(child, SIGKILL);
     int status = 0;
-    waitpid(child, &status, false);
+    waitpid(child, &status, 0);
 }
 
 /// Waits, with the event loop running, until `done` or 20 s.
@@ -298,6 +299,33 @@ int startTimes(WindowWatch &watch, int rounds, const QList<std::pair<QString, QS
             ratios.append(round[i] / round[0]);
         std::printf("  %s: median %.1f ms; paired ratio to %s %s\n", qPrintable(programs[i].first), median(times[i]),
             qPrintable(programs[0].first), qPrintable(spread(ratios) + u"×"_s));
+    }
+
+    // Peak memory, a second after the window showed (drawn, data read), then asked to end.
+    std::printf("peak memory (mean of 5):\n");
+    double baseline = 0;
+    for (int i = 0; i < programs.size(); ++i) {
+        double total = 0;
+        for (int run = 0; run < 5; ++run) {
+            shownPid = 0;
+            const pid_t child = spawn({programs[i].second});
+            if (!child || !waitFor([&shownPid] { return shownPid != 0; })) {
+                std::fprintf(stderr, "bench_shown: %s showed no window\n", qPrintable(programs[i].second));
+                return 1;
+            }
+            QElapsedTimer settle;
+            settle.start();
+            waitFor([&settle] { return settle.elapsed() >= 1000; });
+            kill(child, SIGTERM);
+            int status = 0;
+            rusage usage {};
+            wait4(child, &status, 0, &usage);
+            total += double(usage.ru_maxrss);
+        }
+        const double kib = total / 5;
+        if (i == 0)
+            baseline = kib;
+        std::printf("  %s: %.0f KiB (%.2f×)\n", qPrintable(programs[i].first), kib, kib / baseline);
     }
     return 0;
 }
