@@ -32,29 +32,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Runs wl-paste with `arguments`; its output, or nothing when it gave no answer: it waits for ever
-// on an empty clipboard of this compositor, even when only asked for the types.
-std::optional<QString> wlPaste(const QStringList &arguments)
-{
-    QProcess paste;
-    paste.start(u"wl-paste"_s, arguments);
-    // The event loop runs meanwhile: when this process holds the clipboard, it serves the paste.
-    if (!QTest::qWaitFor([&paste] { return paste.state() == QProcess::NotRunning; }, 3000)) {
-        paste.kill();
-        paste.waitForFinished();
-        return std::nullopt;
-    }
-    if (paste.exitStatus() != QProcess::NormalExit || paste.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromUtf8(paste.readAllStandardOutput());
-}
-
-// A paste in another application.
-std::optional<QString> pasted()
-{
-    return wlPaste({u"--no-newline"_s});
-}
-
 // What another client sees offered, without reading any of it; empty when nothing is.
 QStringList offeredTypes()
 {

@@ -19,21 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// What another client of the session finds on the clipboard.
-QString pasted()
-{
-    QProcess paste;
-    paste.start(u"wl-paste"_s, {u"--no-newline"_s});
-    // The event loop runs meanwhile: when this process holds the clipboard, it serves the paste.
-    // wl-paste waits for ever on an empty clipboard of this compositor.
-    if (!QTest::qWaitFor([&paste] { return paste.state() == QProcess::NotRunning; }, 5000)) {
-        paste.kill();
-        paste.waitForFinished();
-        return u"<no answer>"_s;
-    }
-    return QString::fromUtf8(paste.readAllStandardOutput());
-}
-
 // evdev key codes
 constexpr int enter = 28;
 
@@ -95,7 +80,8 @@ private Q_SLOTS:
         const QString code = m_store->code(account);
         QString got;
         QTRY_VERIFY2_WITH_TIMEOUT(
-            (got = pasted(), got == code || got == m_store->code(account)), qPrintable(got), 10000);
+            (got = pasted().value_or(u"<no answer>"_s), got == code || got == m_store->code(account)), qPrintable(got),
+            10000);
     }
 };
 

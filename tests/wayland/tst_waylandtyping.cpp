@@ -45,20 +45,6 @@ const QString mainCaption = u"Quillmint"_s;
 const QString panelCaption = u"Search accounts"_s;
 const QString typingGuideCaption = u"Type the code with one shortcut"_s;
 
-// What another client of the session finds on the clipboard.
-QString pasted()
-{
-    QProcess paste;
-    paste.start(u"wl-paste"_s, {u"--no-newline"_s});
-    // wl-paste waits for ever on an empty clipboard of this compositor.
-    if (!QTest::qWaitFor([&paste] { return paste.state() == QProcess::NotRunning; }, 5000)) {
-        paste.kill();
-        paste.waitForFinished();
-        return u"<no answer>"_s;
-    }
-    return QString::fromUtf8(paste.readAllStandardOutput());
-}
-
 /// The compositor's layout, as the desktop's keyboard settings set it: KWin reads the list again
 /// when told that the settings changed.
 void setLayout(const QString &layout)
@@ -303,7 +289,8 @@ private Q_SLOTS:
         QVERIFY(!shows(panelCaption));
         QString got;
         QTRY_VERIFY2_WITH_TIMEOUT(
-            (got = pasted(), got == before || got == m_store->code(github)), qPrintable(got), 10000);
+            (got = pasted().value_or(u"<no answer>"_s), got == before || got == m_store->code(github)), qPrintable(got),
+            10000);
         QCOMPARE(field.text(), QString());
     }
 
