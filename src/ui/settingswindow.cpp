@@ -390,7 +390,26 @@ void SettingsWindow::showStoredPane()
 
 void SettingsWindow::showEvent(QShowEvent *event)
 {
-    // The session may have changed since the window was made (a portal installed, another session).
+    // The session may have changed since the window was made (a portal installed, another session),
+    // and the typing portal is asked what it offers only now.
+    m_store.prepareTyping();
+    showPermissions();
+    if (!m_permissionCheck.isActive()) {
+        m_permissionCheck.setInterval(1000);
+        connect(&m_permissionCheck, &QTimer::timeout, this, &SettingsWindow::showPermissions, Qt::UniqueConnection);
+        m_permissionCheck.start();
+    }
+    QWidget::showEvent(event);
+}
+
+void SettingsWindow::hideEvent(QHideEvent *event)
+{
+    m_permissionCheck.stop();
+    QWidget::hideEvent(event);
+}
+
+void SettingsWindow::showPermissions()
+{
     for (auto *state : findChildren<QStackedWidget *>()) {
         const QVariant permission = state->property("permission");
         if (permission.isValid())
@@ -400,7 +419,6 @@ void SettingsWindow::showEvent(QShowEvent *event)
                     ? 0
                     : 1);
     }
-    QWidget::showEvent(event);
 }
 
 QWidget *SettingsWindow::generalPane()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -47,6 +48,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -56,10 +58,13 @@ private:
     QWidget *dataPane();
     QWidget *aboutPane();
     void tintIcons();
+    void showPermissions();
 
     Store &m_store;
     Hooks m_hooks;
     Pane m_pane = Pane::general;
     QStackedWidget *m_stack = nullptr;
     QList<QAbstractButton *> m_menu;
+    // While shown, the permission rows follow the session: a desktop portal answers after a moment.
+    QTimer m_permissionCheck;
 };

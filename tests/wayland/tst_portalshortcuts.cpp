@@ -2,6 +2,7 @@
 #include "remotedesktop.h"
 #include "system/hotkeycenter.h"
 #include "system/linux/portalshortcuts.h"
+#include "system/linux/xkbnames.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -24,6 +25,8 @@ private Q_SLOTS:
     void rebindAfterRelease();
     void desktopChangesKeys();
     void portalRestarts();
+    void keysNamedAsTheDesktopBindsThem_data();
+    void keysNamedAsTheDesktopBindsThem();
 
 private:
     RemoteDesktopKeyboard m_keyboard;
@@ -131,6 +134,25 @@ void TestPortalShortcuts::portalRestarts()
     QVERIFY2(error.isEmpty(), qPrintable(error));
     const int before = runs;
     QTRY_VERIFY_WITH_TIMEOUT((m_keyboard.press({ctrl, alt, key6}), QTest::qWait(200), runs > before), 15000);
+}
+
+void TestPortalShortcuts::keysNamedAsTheDesktopBindsThem_data()
+{
+    QTest::addColumn<Shortcut>("shortcut");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("default") << Shortcut::defaultShortcut() << u"Ctrl+Alt+6"_s;
+    QTest::newRow("letter") << Shortcut {40, Shortcut::command | Shortcut::shift} << u"Ctrl+Shift+K"_s;
+    QTest::newRow("sign") << Shortcut {41, Shortcut::command | Shortcut::option} << u"Ctrl+Alt+;"_s;
+}
+
+// Without an X server no layout can be read before the keyboard focus; the settings name the keys
+// by the US symbols the portal binds, not by a key number.
+void TestPortalShortcuts::keysNamedAsTheDesktopBindsThem()
+{
+    QFETCH(Shortcut, shortcut);
+    QFETCH(QString, shown);
+    QVERIFY(XkbNames::install());
+    QCOMPARE(shortcut.display(), shown);
 }
 
 QTEST_MAIN(TestPortalShortcuts)

@@ -32,7 +32,7 @@ xcb_connection_t *connection()
 
 // The first level of the key that gives a visible character: level 1 for most keys, a later one
 // for keys whose first level is a function (the keypad without NumLock) or a dead key.
-std::optional<QString> character(const xcb_keysym_t *syms, int count)
+std::optional<QString> character(const xkb_keysym_t *syms, int count)
 {
     for (int level = 0; level < count; ++level) {
         std::array<char, 16> utf8 {};
@@ -95,12 +95,42 @@ std::optional<QString> name(quint32 macKeyCode)
     return character(xcb_xkb_key_sym_map_syms(symbols) + group * width, count);
 }
 
+std::optional<QString> usName(quint32 macKeyCode)
+{
+    const std::optional<quint32> key = KeyCodes::toXkb(macKeyCode);
+    if (!key)
+        return std::nullopt;
+    struct Free {
+        void operator()(xkb_context *context) const { xkb_context_unref(context); }
+        void operator()(xkb_keymap *keymap) const { xkb_keymap_unref(keymap); }
+    };
+    // Compiled once, on the first name asked for: a millisecond or two.
+    static const std::unique_ptr<xkb_keymap, Free> keymap = [] {
+        const std::unique_ptr<xkb_context, Free> context(xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
+        const xkb_rule_names names {nullptr, "pc105", "us", nullptr, nullptr};
+        return std::unique_ptr<xkb_keymap, Free>(
+            context ? xkb_keymap_new_from_names(context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS) : nullptr);
+    }();
+    if (!keymap)
+        return std::nullopt;
+    const xkb_keysym_t *syms = nullptr;
+    const int count = xkb_keymap_key_get_syms_by_level(keymap.get(), *key, 0, 0, &syms);
+    return count > 0 ? character(syms, count) : std::nullopt;
+}
+
 bool install()
 {
-    if (!connection())
-        return false;
-    Shortcut::setLayoutNames(&XkbNames::name);
-    return true;
+    if (connection()) {
+        Shortcut::setLayoutNames(&XkbNames::name);
+        return true;
+    }
+    // A Wayland client is not told the layout before it has the keyboard focus, and the desktop
+    // portal binds shortcuts by their US symbols: name the keys as that binding does.
+    if (QGuiApplication::platformName().startsWith(QLatin1StringView("wayland"))) {
+        Shortcut::setLayoutNames(&XkbNames::usName);
+        return true;
+    }
+    return false;
 }
 
 } // namespace XkbNames
