@@ -435,7 +435,9 @@ void PortalTyper::sendNext()
         finishJob(true);
         return;
     }
-    const auto [keysym, pressed] = m_keys.at(m_next);
+    const auto &key = m_keys.at(m_next);
+    const auto keysym = key.first;
+    const bool pressed = key.second;
     QDBusMessage call
         = QDBusMessage::createMethodCall(portalService, portalPath, remoteDesktop, u"NotifyKeyboardKeysym"_s);
     call << QVariant::fromValue(QDBusObjectPath(m_sessionPath)) << QVariantMap() << keysym << uint(pressed ? 1 : 0);
