@@ -18,6 +18,7 @@
 #include "system/pastewatcher.h"
 #include "system/permission.h"
 #include "system/qrscan.h"
+#include "system/quickpanelmodel.h"
 #include "system/screencapture.h"
 #include "system/secretstores.h"
 #include "system/typer.h"
@@ -199,6 +200,13 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
         commands.hooks.showMainWindow = [this] { showMainWindow(std::nullopt); };
         commands.hooks.scanScreen = [&store] { store.scanScreen(); };
         commands.hooks.showQuickPanel = [] { QuickPanel::show(); };
+        commands.hooks.copyReachesClipboard = [] {
+            return !QGuiApplication::platformName().startsWith(u"wayland"_s) || QGuiApplication::focusWindow();
+        };
+        commands.hooks.searchFor = [](const QString &query) {
+            QuickPanel::show();
+            QuickPanel::model().setQuery(query);
+        };
         // Any web page can open an address, so typing from one asks for the unlock as copying does.
         commands.hooks.whenUnlocked = [this](const QString &reason, std::function<void()> action) {
             m_lock->unlock(reason, std::move(action));

@@ -104,9 +104,15 @@ void UrlCommands::run(const QString &address)
         const QString reason = copy
             ? QCoreApplication::translate("URLCommands", "%1 kodunu kopyalamak").arg(account->label())
             : QCoreApplication::translate("URLCommands", "%1 kodunu yazmak").arg(account->label());
-        auto action = [store = m_store, account = *account, copy] {
+        auto action = [this, store = m_store, account = *account, copy, query] {
             if (!store)
                 return;
+            // A copy the compositor would drop must not be reported as made: the panel, opened on the
+            // same search, copies on Return while it holds the focus.
+            if (copy && hooks.copyReachesClipboard && !hooks.copyReachesClipboard() && hooks.searchFor) {
+                hooks.searchFor(query);
+                return;
+            }
             if (copy)
                 store->copy(account);
             else

@@ -20,6 +20,11 @@ public:
         std::function<void()> showMainWindow;
         std::function<void()> scanScreen;
         std::function<void()> showQuickPanel;
+        /// Whether a copy made now reaches the clipboard: a Wayland compositor ignores one from an
+        /// application without the keyboard focus. Unset, it always does.
+        std::function<bool()> copyReachesClipboard;
+        /// Opens the quick panel on a search text, where Return copies with the focus held.
+        std::function<void(const QString &query)> searchFor;
         /// Runs an action once the owner has unlocked the application, or at once when it is not
         /// locked; the prompt names the action by `reason` ("GitHub kodunu yazmak"). Unset, the
         /// action runs at once.

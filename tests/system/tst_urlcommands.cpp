@@ -204,6 +204,32 @@ private Q_SLOTS:
         QCOMPARE(codes.size(), fixture.size());
     }
 
+    // Where a copy from the background would be dropped (Wayland without our window in front), the
+    // address opens the panel on its search instead of saying "copied" over an unchanged clipboard.
+    void copyThatWouldBeDroppedOpensThePanel()
+    {
+        Fixture f;
+        f.open(f.options());
+        QCOMPARE(f.store->add(fixture), fixture.size());
+        bool reaches = false;
+        QStringList searched;
+        f.commands.hooks.copyReachesClipboard = [&reaches] { return reaches; };
+        f.commands.hooks.searchFor = [&searched](const QString &query) { searched.append(query); };
+
+        f.commands.run(u"quillmint://copy?account=git"_s);
+        QCOMPARE(searched, QStringList {u"git"_s});
+        QVERIFY(f.copied.isEmpty());
+        QVERIFY(!f.store->toast());
+
+        // Typing is not a copy; with the focus ours, the copy is made as before.
+        f.commands.run(u"quillmint://type?account=git"_s);
+        QTRY_COMPARE(f.typed.size(), 1);
+        reaches = true;
+        f.commands.run(u"quillmint://copy?account=git"_s);
+        QCOMPARE(f.copied, QStringList {f.store->code(*f.store->firstMatch(u"git"_s))});
+        QCOMPARE(searched.size(), 1);
+    }
+
     void typingWaitsForTheUnlock()
     {
         Fixture f;
