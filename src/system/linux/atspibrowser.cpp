@@ -30,11 +30,6 @@ constexpr int visitBudget = 400;
 
 const QString accessibleInterface = u"org.a11y.atspi.Accessible"_s;
 
-struct Ref {
-    QString service;
-    QString path;
-};
-
 class Bus {
 public:
     Bus(const QString &address, QDeadlineTimer deadline)
@@ -50,7 +45,7 @@ public:
 
     /// The reply's arguments; none on an error or when time is up.
     std::optional<QList<QVariant>> call(
-        const Ref &target, const QString &interface, const QString &method, const QList<QVariant> &arguments = {})
+        const Reference &target, const QString &interface, const QString &method, const QList<QVariant> &arguments = {})
     {
         const qint64 left = m_deadline.remainingTime();
         if (left <= 0)
@@ -70,33 +65,19 @@ public:
         return reply ? reply->first().toLongLong() : 0;
     }
 
-    QList<Ref> children(const Ref &object)
+    QList<Reference> children(const Reference &object)
     {
-        QList<Ref> result;
         const auto reply = call(object, accessibleInterface, u"GetChildren"_s);
-        if (!reply || !reply->first().canConvert<QDBusArgument>())
-            return result;
-        const QDBusArgument argument = reply->first().value<QDBusArgument>();
-        argument.beginArray();
-        while (!argument.atEnd()) {
-            QString service;
-            QDBusObjectPath path;
-            argument.beginStructure();
-            argument >> service >> path;
-            argument.endStructure();
-            result.append({service, path.path()});
-        }
-        argument.endArray();
-        return result;
+        return reply ? references(reply->first()) : QList<Reference>();
     }
 
-    std::optional<uint> role(const Ref &object)
+    std::optional<uint> role(const Reference &object)
     {
         const auto reply = call(object, accessibleInterface, u"GetRole"_s);
         return reply ? std::optional<uint>(reply->first().toUInt()) : std::nullopt;
     }
 
-    bool hasState(const Ref &object, uint state)
+    bool hasState(const Reference &object, uint state)
     {
         const auto reply = call(object, accessibleInterface, u"GetState"_s);
         if (!reply)
@@ -111,7 +92,7 @@ public:
     }
 
     /// The document's address: Firefox names it "DocURL", Chromium "URI".
-    std::optional<QString> documentAddress(const Ref &document)
+    std::optional<QString> documentAddress(const Reference &document)
     {
         for (const QString &name : {u"DocURL"_s, u"URI"_s}) {
             const auto reply = call(document, u"org.a11y.atspi.Document"_s, u"GetAttributeValue"_s, {name});
@@ -154,8 +135,9 @@ std::optional<QString> pageAddress(qint64 pid, std::chrono::milliseconds timeout
     if (!bus.isConnected())
         return std::nullopt;
 
-    std::optional<Ref> application;
-    for (const Ref &candidate : bus.children({u"org.a11y.atspi.Registry"_s, u"/org/a11y/atspi/accessible/root"_s})) {
+    std::optional<Reference> application;
+    for (const Reference &candidate :
+        bus.children({u"org.a11y.atspi.Registry"_s, u"/org/a11y/atspi/accessible/root"_s})) {
         if (bus.pidOf(candidate.service) == pid) {
             application = candidate;
             break;
@@ -165,8 +147,8 @@ std::optional<QString> pageAddress(qint64 pid, std::chrono::milliseconds timeout
         return std::nullopt;
 
     // The active window; with none marked active, the first one.
-    std::optional<Ref> window;
-    for (const Ref &child : bus.children(*application)) {
+    std::optional<Reference> window;
+    for (const Reference &child : bus.children(*application)) {
         if (bus.role(child) != roleFrame)
             continue;
         if (!window)
@@ -180,10 +162,10 @@ std::optional<QString> pageAddress(qint64 pid, std::chrono::milliseconds timeout
         return std::nullopt;
 
     // Background tabs keep their documents in the tree; only the one on screen is showing.
-    QQueue<Ref> queue;
+    QQueue<Reference> queue;
     queue.enqueue(*window);
     for (int visits = 0; !queue.isEmpty() && visits < visitBudget; ++visits) {
-        const Ref object = queue.dequeue();
+        const Reference object = queue.dequeue();
         const std::optional<uint> role = bus.role(object);
         if (!role)
             continue;
@@ -192,10 +174,29 @@ std::optional<QString> pageAddress(qint64 pid, std::chrono::milliseconds timeout
                 return bus.documentAddress(object);
             continue; // a page's content holds no other page worth finding
         }
-        for (const Ref &child : bus.children(object))
+        for (const Reference &child : bus.children(object))
             queue.enqueue(child);
     }
     return std::nullopt;
+}
+
+QList<Reference> references(const QVariant &children)
+{
+    QList<Reference> result;
+    if (!children.canConvert<QDBusArgument>())
+        return result;
+    const QDBusArgument argument = children.value<QDBusArgument>();
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        QString service;
+        QDBusObjectPath path;
+        argument.beginStructure();
+        argument >> service >> path;
+        argument.endStructure();
+        result.append({service, path.path()});
+    }
+    argument.endArray();
+    return result;
 }
 
 } // namespace AtSpiBrowser

@@ -1,5 +1,7 @@
 #include "system/linux/atspifocus.h"
 
+#include "system/linux/atspibrowser.h"
+
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -32,31 +34,6 @@ QDBusMessage methodCall(const QString &service, const QString &path, const QStri
     QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
     message.setArguments(arguments);
     return message;
-}
-
-struct Reference {
-    QString service;
-    QString path;
-};
-
-/// The objects of a GetChildren reply.
-QList<Reference> references(const QDBusMessage &reply)
-{
-    QList<Reference> result;
-    if (reply.arguments().isEmpty() || !reply.arguments().first().canConvert<QDBusArgument>())
-        return result;
-    const QDBusArgument argument = reply.arguments().first().value<QDBusArgument>();
-    argument.beginArray();
-    while (!argument.atEnd()) {
-        QString service;
-        QDBusObjectPath path;
-        argument.beginStructure();
-        argument >> service >> path;
-        argument.endStructure();
-        result.append({service, path.path()});
-    }
-    argument.endArray();
-    return result;
 }
 
 /// Whether a GetState reply holds the active state.
@@ -176,10 +153,12 @@ void AtSpiFocus::lookForActiveWindow()
     const QString accessible = u"org.a11y.atspi.Accessible"_s;
     ask(methodCall(u"org.a11y.atspi.Registry"_s, u"/org/a11y/atspi/accessible/root"_s, accessible, u"GetChildren"_s),
         [this, accessible](const QDBusMessage &applications) {
-            for (const Reference &application : references(applications)) {
+            for (const AtSpiBrowser::Reference &application :
+                AtSpiBrowser::references(applications.arguments().value(0))) {
                 ask(methodCall(application.service, application.path, accessible, u"GetChildren"_s),
                     [this, accessible, application](const QDBusMessage &windows) {
-                        for (const Reference &window : references(windows)) {
+                        for (const AtSpiBrowser::Reference &window :
+                            AtSpiBrowser::references(windows.arguments().value(0))) {
                             ask(methodCall(window.service, window.path, accessible, u"GetState"_s),
                                 [this, application](const QDBusMessage &state) {
                                     // Any event since is newer news.
