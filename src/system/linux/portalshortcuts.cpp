@@ -1,6 +1,6 @@
 #include "system/linux/portalshortcuts.h"
 
-#include "system/keycodes.h"
+#include "system/linux/xkbnames.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -13,7 +13,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <memory>
 #include <xkbcommon/xkbcommon.h>
 
 using namespace Qt::StringLiterals;
@@ -33,28 +32,11 @@ QString shortcutId(quint32 id)
 // portal's triggers name keysyms, and a Wayland client cannot ask the compositor for its layout.
 QString usKeysymName(quint32 macKeyCode)
 {
-    const std::optional<quint32> code = KeyCodes::toXkb(macKeyCode);
-    if (!code)
-        return {};
-    struct Free {
-        void operator()(xkb_context *context) const { xkb_context_unref(context); }
-        void operator()(xkb_keymap *keymap) const { xkb_keymap_unref(keymap); }
-        void operator()(xkb_state *state) const { xkb_state_unref(state); }
-    };
-    const std::unique_ptr<xkb_context, Free> context(xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
-    if (!context)
-        return {};
-    const xkb_rule_names names {nullptr, "pc105", "us", nullptr, nullptr};
-    const std::unique_ptr<xkb_keymap, Free> keymap(
-        xkb_keymap_new_from_names(context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS));
-    if (!keymap)
-        return {};
-    const std::unique_ptr<xkb_state, Free> state(xkb_state_new(keymap.get()));
-    const xkb_keysym_t keysym = state ? xkb_state_key_get_one_sym(state.get(), *code) : XKB_KEY_NoSymbol;
-    if (keysym == XKB_KEY_NoSymbol)
+    const std::optional<quint32> keysym = XkbNames::usKeysym(macKeyCode);
+    if (!keysym || *keysym == XKB_KEY_NoSymbol)
         return {};
     char name[64];
-    const int length = xkb_keysym_get_name(keysym, name, sizeof name);
+    const int length = xkb_keysym_get_name(*keysym, name, sizeof name);
     return length > 0 ? QString::fromLatin1(name, std::min<int>(length, sizeof name - 1)) : QString();
 }
 

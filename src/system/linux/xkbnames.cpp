@@ -95,26 +95,44 @@ std::optional<QString> name(quint32 macKeyCode)
     return character(xcb_xkb_key_sym_map_syms(symbols) + group * width, count);
 }
 
-std::optional<QString> usName(quint32 macKeyCode)
+namespace {
+
+/// A US keyboard's keymap, compiled on first use (a millisecond or two) and kept.
+xkb_keymap *usKeymap()
 {
-    const std::optional<quint32> key = KeyCodes::toXkb(macKeyCode);
-    if (!key)
-        return std::nullopt;
     struct Free {
         void operator()(xkb_context *context) const { xkb_context_unref(context); }
         void operator()(xkb_keymap *keymap) const { xkb_keymap_unref(keymap); }
     };
-    // Compiled once, on the first name asked for: a millisecond or two.
     static const std::unique_ptr<xkb_keymap, Free> keymap = [] {
         const std::unique_ptr<xkb_context, Free> context(xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
         const xkb_rule_names names {nullptr, "pc105", "us", nullptr, nullptr};
         return std::unique_ptr<xkb_keymap, Free>(
             context ? xkb_keymap_new_from_names(context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS) : nullptr);
     }();
-    if (!keymap)
-        return std::nullopt;
+    return keymap.get();
+}
+
+/// The symbols of a key position's first level on a US keyboard.
+int usSymbols(quint32 macKeyCode, const xkb_keysym_t **syms)
+{
+    const std::optional<quint32> key = KeyCodes::toXkb(macKeyCode);
+    xkb_keymap *keymap = usKeymap();
+    return key && keymap ? xkb_keymap_key_get_syms_by_level(keymap, *key, 0, 0, syms) : 0;
+}
+
+} // namespace
+
+std::optional<quint32> usKeysym(quint32 macKeyCode)
+{
     const xkb_keysym_t *syms = nullptr;
-    const int count = xkb_keymap_key_get_syms_by_level(keymap.get(), *key, 0, 0, &syms);
+    return usSymbols(macKeyCode, &syms) > 0 ? std::optional<quint32>(syms[0]) : std::nullopt;
+}
+
+std::optional<QString> usName(quint32 macKeyCode)
+{
+    const xkb_keysym_t *syms = nullptr;
+    const int count = usSymbols(macKeyCode, &syms);
     return count > 0 ? character(syms, count) : std::nullopt;
 }
 

@@ -13,6 +13,8 @@ namespace XkbNames {
 /// for a position off the table or for a key that types no visible character.
 std::optional<QString> name(quint32 macKeyCode);
 
+/// The keysym of a macOS key code's position on a US keyboard, without modifiers.
+std::optional<quint32> usKeysym(quint32 macKeyCode);
 /// The character of a macOS key code's position on a US keyboard, for sessions without an X server.
 std::optional<QString> usName(quint32 macKeyCode);
 /// Hands `name` to `Shortcut::setLayoutNames`, or `usName` on Wayland; false (and nothing installed)
