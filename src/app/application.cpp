@@ -368,6 +368,25 @@ void QuillmintApp::finishStart()
         m_store->registerHotkey();
 }
 
+namespace {
+
+Store::ShortcutService storeService(HotkeyRegistrar::Service service)
+{
+    switch (service) {
+    case HotkeyRegistrar::Service::held:
+        break;
+    case HotkeyRegistrar::Service::waiting:
+        return Store::ShortcutService::waiting;
+    case HotkeyRegistrar::Service::missing:
+        return Store::ShortcutService::missing;
+    case HotkeyRegistrar::Service::declined:
+        return Store::ShortcutService::declined;
+    }
+    return Store::ShortcutService::held;
+}
+
+} // namespace
+
 void QuillmintApp::registerHotkey(Store &store)
 {
     HotkeyCenter &center = HotkeyCenter::shared();
@@ -376,20 +395,7 @@ void QuillmintApp::registerHotkey(Store &store)
             return;
         const std::optional<Shortcut> &shortcut = store->prefs().shortcut;
         const QString assigned = shortcut ? center.assigned(*shortcut) : QString();
-        switch (center.service()) {
-        case HotkeyRegistrar::Service::held:
-            store->setShortcutService(Store::ShortcutService::held, assigned);
-            break;
-        case HotkeyRegistrar::Service::waiting:
-            store->setShortcutService(Store::ShortcutService::waiting, assigned);
-            break;
-        case HotkeyRegistrar::Service::missing:
-            store->setShortcutService(Store::ShortcutService::missing, assigned);
-            break;
-        case HotkeyRegistrar::Service::declined:
-            store->setShortcutService(Store::ShortcutService::declined, assigned);
-            break;
-        }
+        store->setShortcutService(storeService(center.service()), assigned);
     };
     if (!std::exchange(m_watchingHotkeyService, true))
         connect(&center, &HotkeyCenter::serviceChanged, &store, showService);
