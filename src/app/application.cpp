@@ -567,9 +567,9 @@ int runApplication(int argc, char *argv[])
         [&quillmint] { quillmint.showMainWindow(std::nullopt); });
     QObject::connect(&instance, &SingleInstance::urlRequested, &quillmint,
         [](const QString &address) { UrlCommands::shared().run(address); });
-    QObject::connect(
-        &instance, &SingleInstance::importRequested, &quillmint, [&quillmint](const QList<ParsedAccount> &accounts) {
-            quillmint.store().setPending(accounts);
+    QObject::connect(&instance, &SingleInstance::importRequested, &quillmint,
+        [&quillmint](const QList<ParsedAccount> &accounts, const ImportSkips &skips) {
+            quillmint.store().setPending(accounts, skips);
             quillmint.showMainWindow(std::nullopt);
         });
     // Queued after the store's start-up, which registers the commands first.

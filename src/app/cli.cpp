@@ -98,6 +98,8 @@ int runParse(Io &io, Arguments args)
     if (!outcome.ok())
         return io.failure(outcome.error);
     io.out << accountsJson(outcome.accounts, JsonDetail::withSecrets) << '\n';
+    if (outcome.skips.any())
+        io.err << outcome.skips.message() << '\n';
     return exitOk;
 }
 
@@ -115,10 +117,13 @@ int runImport(Io &io, Arguments args)
     if (const auto problem = SingleInstance::importSizeProblem(input.bytes.size()))
         return io.failure(*problem);
     // Judged here before the hand-over, so the exit status tells a script whether the file imports.
-    if (const ImportOutcome outcome = importBytes(input.bytes, input.fileName, input.passwordText()); !outcome.ok())
+    const ImportOutcome outcome = importBytes(input.bytes, input.fileName, input.passwordText());
+    if (!outcome.ok())
         return io.failure(outcome.error);
     if (const auto error = SingleInstance::handOverImport(input.bytes, input.fileName, input.passwordText()))
         return io.failure(*error);
+    if (outcome.skips.any())
+        io.err << outcome.skips.message() << '\n';
     return exitOk;
 }
 

@@ -262,8 +262,8 @@ std::optional<QImage> decodeImage(const QByteArray &bytes)
 ImportOutcome outcomeOf(const ImportResult &result)
 {
     if (!result.ok())
-        return {{}, result.error().message()};
-    return {result.accounts(), {}};
+        return {{}, {}, result.error().message()};
+    return {result.accounts(), result.skips(), {}};
 }
 
 } // namespace
@@ -313,8 +313,8 @@ ImportOutcome importBytes(const QByteArray &bytes, const QString &fileName, cons
     if (const std::optional<QImage> image = decodeImage(bytes)) {
         const QList<ParsedAccount> accounts = Importer::fromPayloads(QRScanner::read(*image));
         if (accounts.isEmpty())
-            return {{}, QCoreApplication::translate("Scan", "QR kod bir 2FA hesabı içermiyor.")};
-        return {accounts, {}};
+            return {{}, {}, QCoreApplication::translate("Scan", "QR kod bir 2FA hesabı içermiyor.")};
+        return {accounts, {}, {}};
     }
     return outcomeOf(Importer::load(bytes, fileName, QString()));
 }

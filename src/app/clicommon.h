@@ -2,6 +2,7 @@
 
 #include "core/parsedaccount.h"
 #include "core/wipe.h"
+#include "import/importerror.h"
 
 #include <QByteArray>
 #include <QList>
@@ -122,6 +123,8 @@ std::optional<int> readImportInput(Io &io, const QString &path, const QString &p
 /// QR codes, anything else read as text. The command line and the running application judge alike.
 struct ImportOutcome {
     QList<ParsedAccount> accounts;
+    /// What was left out of `accounts`.
+    ImportSkips skips;
     /// Why nothing can be staged; empty when `accounts` holds some.
     QString error;
 

@@ -190,7 +190,7 @@ QString SingleInstance::Import(const QByteArray &bytes, const QString &fileName,
         watcher->deleteLater();
         const Cli::ImportOutcome outcome = watcher->result();
         if (outcome.ok())
-            Q_EMIT importRequested(outcome.accounts);
+            Q_EMIT importRequested(outcome.accounts, outcome.skips);
         bus.send(call.createReply(outcome.error));
     });
     watcher->setFuture(QtConcurrent::run(std::move(judge)));

@@ -2,6 +2,7 @@
 
 #include "app/startargs.h"
 #include "core/parsedaccount.h"
+#include "import/importerror.h"
 
 #include <QByteArray>
 #include <QDBusContext>
@@ -61,5 +62,5 @@ Q_SIGNALS:
     void activateRequested();
     void urlRequested(const QString &url);
     /// A later start brought a file's accounts; they wait for the owner's review.
-    void importRequested(const QList<ParsedAccount> &accounts);
+    void importRequested(const QList<ParsedAccount> &accounts, const ImportSkips &skips);
 };

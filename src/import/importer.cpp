@@ -45,15 +45,19 @@ std::optional<QList<QJsonObject>> objects(const QJsonObject &object, QLatin1Stri
     return result;
 }
 
-std::optional<ParsedAccount> twoFASService(const QJsonObject &service)
+std::optional<ParsedAccount> twoFASService(const QJsonObject &service, ImportSkips &skips)
 {
     const QJsonObject otp = service.value("otp"_L1).toObject();
-    if (text(otp, "tokenType"_L1).value_or(u"TOTP"_s).toUpper() != u"TOTP"_s)
+    if (const QString type = text(otp, "tokenType"_L1).value_or(u"TOTP"_s).toUpper(); type != u"TOTP"_s) {
+        Importer::detail::skipKind(type, skips);
         return std::nullopt;
+    }
     const std::optional<QString> secretText = text(service, "secret"_L1);
     const std::optional<QByteArray> secret = secretText ? Base32::decode(*secretText) : std::nullopt;
-    if (!secret)
+    if (!secret) {
+        ++skips.damaged;
         return std::nullopt;
+    }
 
     Account account;
     // The otp issuer wins whenever it is text, even empty.
@@ -65,15 +69,19 @@ std::optional<ParsedAccount> twoFASService(const QJsonObject &service)
     return ParsedAccount {account, *secret, {}};
 }
 
-std::optional<ParsedAccount> aegisEntry(const QJsonObject &entry)
+std::optional<ParsedAccount> aegisEntry(const QJsonObject &entry, ImportSkips &skips)
 {
-    if (text(entry, "type"_L1).value_or(u"totp"_s).toLower() != u"totp"_s)
+    if (const QString type = text(entry, "type"_L1).value_or(u"totp"_s).toUpper(); type != u"TOTP"_s) {
+        Importer::detail::skipKind(type, skips);
         return std::nullopt;
+    }
     const QJsonObject info = entry.value("info"_L1).toObject();
     const std::optional<QString> secretText = text(info, "secret"_L1);
     const std::optional<QByteArray> secret = secretText ? Base32::decode(*secretText) : std::nullopt;
-    if (!secret)
+    if (!secret) {
+        ++skips.damaged;
         return std::nullopt;
+    }
 
     Account account;
     account.issuer = text(entry, "issuer"_L1).value_or(QString());
@@ -84,14 +92,15 @@ std::optional<ParsedAccount> aegisEntry(const QJsonObject &entry)
     return ParsedAccount {account, *secret, {}};
 }
 
-template <typename Reader> QList<ParsedAccount> readAll(const QList<QJsonObject> &items, Reader read)
+template <typename Reader> ImportResult readAll(const QList<QJsonObject> &items, Reader read)
 {
     QList<ParsedAccount> accounts;
+    ImportSkips skips;
     for (const QJsonObject &item : items) {
-        if (std::optional<ParsedAccount> account = read(item))
+        if (std::optional<ParsedAccount> account = read(item, skips))
             accounts.append(std::move(*account));
     }
-    return accounts;
+    return {std::move(accounts), skips};
 }
 
 } // namespace
@@ -123,6 +132,8 @@ ImportResult parse(const QString &text)
 {
     const QString trimmed = text.trimmed();
 
+    // What a known export left out is still told when its text holds no account at all.
+    ImportSkips skips;
     if (trimmed.startsWith(u'{')) {
         const QJsonDocument document = QJsonDocument::fromJson(trimmed.toUtf8());
         if (document.isObject()) {
@@ -131,6 +142,8 @@ ImportResult parse(const QString &text)
                     return *result;
                 if (result->ok() && !result->accounts().isEmpty())
                     return *result;
+                if (result->ok())
+                    skips = result->skips();
             }
         }
     }
@@ -139,20 +152,28 @@ ImportResult parse(const QString &text)
     static const QRegularExpression linkPattern(
         u"otpauth(-migration)?://[^\\s\"'<>]+"_s, QRegularExpression::UseUnicodePropertiesOption);
     QList<ParsedAccount> accounts;
-    bool sawHotp = false;
+    ImportSkips linkSkips;
     for (const QRegularExpressionMatch &match : linkPattern.globalMatch(trimmed)) {
         const QString link = match.captured();
         if (link.startsWith(u"otpauth-migration"_s)) {
-            accounts.append(migration(link));
+            accounts.append(migration(link, &linkSkips));
         } else if (link.startsWith(u"otpauth://hotp"_s, Qt::CaseInsensitive)) {
-            sawHotp = true;
+            ++linkSkips.counter;
+        } else if (link.startsWith(u"otpauth://steam"_s, Qt::CaseInsensitive)) {
+            ++linkSkips.steam;
         } else if (std::optional<ParsedAccount> account = otpauth(link)) {
             accounts.append(std::move(*account));
+        } else {
+            ++linkSkips.damaged;
         }
     }
     if (!accounts.isEmpty())
-        return accounts;
-    return sawHotp ? ImportError::hotp() : ImportError::nothingFound();
+        return ImportResult(std::move(accounts), linkSkips);
+    skips += linkSkips;
+    // Only counter-based links, rejected ones beside them or not: the counter-based message.
+    if (linkSkips.counter > 0 && skips.steam == 0 && skips.unsupported == 0)
+        return ImportError::hotp();
+    return skips.any() ? ImportError::nothingUsable(skips) : ImportError::nothingFound();
 }
 
 QList<ParsedAccount> fromPayloads(const QStringList &payloads)

@@ -18,12 +18,15 @@ namespace Importer {
 std::optional<ParsedAccount> otpauth(const QString &text);
 /// The link of one account: plain ASCII, every character outside the URL's allowed set percent-encoded.
 QString link(const Account &account, QByteArrayView secret, const QList<BackupCode> &codes);
-/// Accounts of an otpauth-migration:// transfer payload; empty for anything unusable.
-QList<ParsedAccount> migration(const QString &text);
+/// Accounts of an otpauth-migration:// transfer payload; empty for anything unusable. Entries left
+/// out are counted into `skips` when given; a payload that cannot be read counts as one damaged entry.
+QList<ParsedAccount> migration(const QString &text, ImportSkips *skips = nullptr);
 
-/// Any text the user brings: 2FAS / Aegis exports, or every otpauth link in the text.
+/// Any text the user brings: 2FAS / Aegis exports, or every otpauth link in the text. A text whose
+/// entries were all left out fails with `nothingUsable` (only counter-based ones: `hotp`).
 [[nodiscard]] ImportResult parse(const QString &text);
-/// A known JSON export: its accounts (possibly none) or `encrypted`; nothing when the object is no known export.
+/// A known JSON export: its accounts (possibly none) with what it left out, or `encrypted`; nothing when
+/// the object is no known export.
 std::optional<ImportResult> parseJSON(const QJsonObject &object);
 
 /// Every account in a set of QR payloads, in order; payloads that hold none are skipped silently.

@@ -78,11 +78,17 @@ std::optional<QByteArray> payloadBytes(QString data)
 
 namespace Importer {
 
-QList<ParsedAccount> migration(const QString &text)
+QList<ParsedAccount> migration(const QString &text, ImportSkips *skips)
 {
+    ImportSkips ignored;
+    ImportSkips &left = skips ? *skips : ignored;
+    const auto unreadable = [&left] {
+        ++left.damaged;
+        return QList<ParsedAccount>();
+    };
     const std::optional<QUrl> url = detail::strictUrl(text);
     if (!url)
-        return {};
+        return unreadable();
 
     std::optional<QString> data;
     for (const auto &[name, value] : QUrlQuery(*url).queryItems(QUrl::FullyDecoded)) {
@@ -92,10 +98,10 @@ QList<ParsedAccount> migration(const QString &text)
         }
     }
     if (!data || data->isEmpty())
-        return {};
+        return unreadable();
     const std::optional<QByteArray> payload = payloadBytes(*data);
     if (!payload)
-        return {};
+        return unreadable();
 
     QList<ParsedAccount> accounts;
     for (const Proto::Field &top : Proto::fields(*payload)) {
@@ -103,13 +109,21 @@ QList<ParsedAccount> migration(const QString &text)
         if (top.number != 1 || !message)
             continue;
         const QList<Proto::Field> fields = Proto::fields(*message);
-        if (fields.isEmpty())
+        if (fields.isEmpty()) {
+            ++left.damaged;
             continue;
+        }
         MigrationEntry entry;
         for (const Proto::Field &field : fields)
             entry.apply(field);
-        if (entry.type != 2 || entry.secret.isEmpty())
+        if (entry.type != 2) {
+            ++(entry.type == 1 ? left.counter : left.unsupported);
             continue;
+        }
+        if (entry.secret.isEmpty()) {
+            ++left.damaged;
+            continue;
+        }
 
         Account account;
         account.issuer = entry.issuer;

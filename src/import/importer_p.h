@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/account.h"
+#include "import/importerror.h"
 
 #include <QString>
 #include <QStringView>
@@ -55,6 +56,17 @@ inline std::optional<QUrl> strictUrl(const QString &text)
     if (!url.isValid())
         return std::nullopt;
     return url;
+}
+
+/// Counts an entry left out for its kind of code, named in upper case ("HOTP", "STEAM", "MOTP", …).
+inline void skipKind(const QString &upperType, ImportSkips &skips)
+{
+    if (upperType == u"HOTP")
+        ++skips.counter;
+    else if (upperType == u"STEAM")
+        ++skips.steam;
+    else
+        ++skips.unsupported;
 }
 
 /// Upper-cased raw value; anything unknown quietly means SHA-1.

@@ -1,6 +1,7 @@
 #include "import/importerror.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 QString ImportError::message() const
 {
@@ -18,6 +19,26 @@ QString ImportError::message() const
         return QCoreApplication::translate("ImportError", "Parola yanlış ya da dosya bozuk.");
     case Kind::badFile:
         return QCoreApplication::translate("ImportError", "Dosya okunamadı.");
+    case Kind::nothingUsable:
+        return QCoreApplication::translate("ImportError", "Bu içerikte eklenebilecek hesap yok. %1")
+            .arg(skips.message());
     }
     return {};
+}
+
+QString ImportSkips::message() const
+{
+    if (!any())
+        return {};
+    QStringList reasons;
+    if (counter > 0)
+        reasons.append(QCoreApplication::translate("ImportError", "%n sayaç tabanlı (HOTP)", nullptr, counter));
+    if (steam > 0)
+        reasons.append(QCoreApplication::translate("ImportError", "%n Steam", nullptr, steam));
+    if (unsupported > 0)
+        reasons.append(QCoreApplication::translate("ImportError", "%n desteklenmeyen türde", nullptr, unsupported));
+    if (damaged > 0)
+        reasons.append(QCoreApplication::translate("ImportError", "%n bozuk", nullptr, damaged));
+    return QCoreApplication::translate("ImportError", "%n hesap alınmadı: %1.", nullptr, total())
+        .arg(reasons.join(u", "));
 }

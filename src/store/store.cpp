@@ -653,9 +653,10 @@ void Store::flash(const QString &text)
     });
 }
 
-void Store::setPending(const QList<ParsedAccount> &accounts)
+void Store::setPending(const QList<ParsedAccount> &accounts, const ImportSkips &skips)
 {
     m_pending = accounts;
+    m_pendingSkips = accounts.isEmpty() ? ImportSkips() : skips;
     Q_EMIT pendingChanged();
 }
 
@@ -863,6 +864,7 @@ void Store::confirmPending()
         // meanwhile is not thrown away.
         if (!background || (outcome != AddOutcome::keyringFailed && ids(m_pending) == confirmed)) {
             m_pending.clear();
+            m_pendingSkips = {};
             Q_EMIT pendingChanged();
         }
         switch (outcome) {

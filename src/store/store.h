@@ -7,6 +7,7 @@
 #include "core/preferences.h"
 #include "core/secretstore.h"
 #include "core/vault.h"
+#include "import/importerror.h"
 #include "import/qrscanner.h"
 #include "store/mainsheet.h"
 
@@ -160,7 +161,9 @@ public:
 
     /// Imported accounts waiting for the user's confirmation.
     const QList<ParsedAccount> &pending() const { return m_pending; }
-    void setPending(const QList<ParsedAccount> &accounts);
+    /// What the import that staged `pending` left out; nothing once the staged list is emptied.
+    const ImportSkips &pendingSkips() const { return m_pendingSkips; }
+    void setPending(const QList<ParsedAccount> &accounts, const ImportSkips &skips = {});
 
     const Preferences &prefs() const { return m_prefs; }
     /// Stores and saves a changed record; a changed shortcut is registered again.
@@ -370,6 +373,7 @@ private:
     QDateTime m_now;
     std::optional<QString> m_toast;
     QList<ParsedAccount> m_pending;
+    ImportSkips m_pendingSkips;
     std::optional<MainSheet> m_sheet;
     bool m_scanning = false;
     bool m_shortcutTaken = false;

@@ -235,7 +235,7 @@ void ImportSheet::run(std::function<ImportResult()> reader, bool fromText)
         if (fromText)
             m_text->clear();
         m_error->setMessage(QString());
-        m_store.setPending(result.accounts());
+        m_store.setPending(result.accounts(), result.skips());
     });
     watcher->setFuture(QtConcurrent::run([reader = std::move(reader), outcome] { outcome->emplace(reader()); }));
 }

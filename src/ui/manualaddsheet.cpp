@@ -165,7 +165,7 @@ void ManualAddSheet::add()
             m_error->setMessage(result.error().message());
             return;
         }
-        m_store.setPending(result.accounts());
+        m_store.setPending(result.accounts(), result.skips());
         accept();
         return;
     }

@@ -61,6 +61,10 @@ PendingReview::PendingReview(Store &store, QWidget *parent)
     m_headline = new QLabel(this);
     m_headline->setFont(DS::font(DS::Text::title2, QFont::DemiBold));
     layout->addWidget(m_headline);
+    // What the import left out, so that a file never seems to have held fewer accounts than it did.
+    m_skipped = secondaryLabel(QString(), DS::Text::callout, this);
+    m_skipped->setObjectName(QStringLiteral("skipped"));
+    layout->addWidget(m_skipped);
 
     m_list = PendingRowDelegate::makeList(m_model, this);
     layout->addWidget(m_list, 1);
@@ -81,6 +85,7 @@ PendingReview::PendingReview(Store &store, QWidget *parent)
     layout->addLayout(buttons);
 
     connect(m_model, &PendingModel::countsChanged, this, &PendingReview::updateCounts);
+    connect(&store, &Store::pendingChanged, this, &PendingReview::updateCounts);
     connect(&store, &Store::scanningChanged, this, &PendingReview::followScanning);
     // While keys are being written the same accounts must not be confirmed a second time.
     connect(&store, &Store::busyChanged, this, &PendingReview::updateCounts);
@@ -97,6 +102,9 @@ void PendingReview::followScanning()
 void PendingReview::updateCounts()
 {
     m_headline->setText(tr("%n hesap bulundu", nullptr, m_model->rowCount()));
+    const QString skipped = m_store.pendingSkips().message();
+    m_skipped->setText(skipped);
+    m_skipped->setVisible(!skipped.isEmpty());
     const qsizetype fresh = m_model->freshCount();
     m_confirm->setText(tr("%n hesabı ekle", nullptr, int(fresh)));
     m_confirm->setEnabled(fresh > 0 && !m_store.busy());

@@ -35,6 +35,7 @@ private:
     Store &m_store;
     PendingModel *m_model;
     QWidget *m_band = nullptr;
+    QLabel *m_skipped = nullptr;
     QLabel *m_headline = nullptr;
     QListView *m_list = nullptr;
     QPushButton *m_confirm = nullptr;

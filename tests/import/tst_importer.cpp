@@ -61,6 +61,7 @@ private Q_SLOTS:
         const int nothing = int(ImportError::Kind::nothingFound);
         const int hotp = int(ImportError::Kind::hotp);
         const int encrypted = int(ImportError::Kind::encrypted);
+        const int nothingUsable = int(ImportError::Kind::nothingUsable);
         const QString bob = u"Acme|bob|SHA1|6|30"_s;
 
         // Links in text.
@@ -77,7 +78,7 @@ private Q_SLOTS:
             << totp(u"Acme:bob"_s).replace(u"otpauth"_s, u"OTPAUTH"_s) << nothing << QStringList();
         QTest::newRow("rejected link skipped")
             << totp(u"A:bad"_s, u"&digits=9"_s) + u" "_s + totp(u"Acme:bob"_s) << ok << QStringList {bob};
-        QTest::newRow("only rejected links") << totp(u"A:bad"_s, u"&digits=9"_s) << nothing << QStringList();
+        QTest::newRow("only rejected links") << totp(u"A:bad"_s, u"&digits=9"_s) << nothingUsable << QStringList();
         QTest::newRow("only hotp") << u"otpauth://hotp/A:b?secret="_s + key + u"&counter=1"_s << hotp << QStringList();
         QTest::newRow("hotp any case") << u"otpauth://HOTP/A:b?secret="_s + key << hotp << QStringList();
         QTest::newRow("hotp and a rejected totp")
@@ -119,9 +120,12 @@ private Q_SLOTS:
             << uR"({"services":[{"secret":"JBSW1"},{"name":"x"},{"secret":"JBSWY3DPEHPK3PXP","otp":{"tokenType":"HOTP"}},
                    {"secret":"JBSWY3DPEHPK3PXP","name":"ok"}]})"_s
             << ok << QStringList {u"ok||SHA1|6|30"_s};
-        QTest::newRow("2FAS only hotp is nothing found")
-            << uR"({"services":[{"secret":"JBSWY3DPEHPK3PXP","otp":{"tokenType":"HOTP"}}]})"_s << nothing
-            << QStringList();
+        QTest::newRow("2FAS only hotp says so")
+            << uR"({"services":[{"secret":"JBSWY3DPEHPK3PXP","otp":{"tokenType":"HOTP"}}]})"_s << hotp << QStringList();
+        QTest::newRow("2FAS hotp and steam only")
+            << uR"({"services":[{"secret":"JBSWY3DPEHPK3PXP","otp":{"tokenType":"HOTP"}},
+                   {"secret":"JBSWY3DPEHPK3PXP","otp":{"tokenType":"STEAM"}}]})"_s
+            << nothingUsable << QStringList();
         QTest::newRow("2FAS encrypted") << uR"({"services":[],"servicesEncrypted":"abc=="})"_s << encrypted
                                         << QStringList {u"2FAS"_s};
         QTest::newRow("2FAS encrypted without services")
@@ -175,6 +179,85 @@ private Q_SLOTS:
         }
     }
 
+    // Whatever a reader leaves out is counted by why, beside the accounts it keeps.
+    void skipped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<QList<int>>("skips"); // counter, Steam, unsupported, damaged
+
+        QTest::newRow("2FAS") << uR"({"services":[{"secret":"JBSWY3DPEHPK3PXP","name":"ok"},
+                   {"secret":"JBSWY3DPEHPK3PXP","otp":{"tokenType":"HOTP"}},
+                   {"secret":"JBSWY3DPEHPK3PXP","otp":{"tokenType":"STEAM"}},
+                   {"secret":"JBSWY3DPEHPK3PXP","otp":{"tokenType":"hotp"}},
+                   {"secret":"not base32!","name":"bad"},{"name":"no key"}]})"_s
+                              << 1 << QList<int> {2, 1, 0, 2};
+        QTest::newRow("Aegis") << uR"({"db":{"entries":[
+                   {"type":"totp","info":{"secret":"JBSWY3DPEHPK3PXP"}},
+                   {"type":"hotp","info":{"secret":"JBSWY3DPEHPK3PXP","counter":3}},
+                   {"type":"steam","info":{"secret":"JBSWY3DPEHPK3PXP"}},
+                   {"type":"motp","info":{"secret":"JBSWY3DPEHPK3PXP"}},
+                   {"type":"yandex","info":{"secret":"JBSWY3DPEHPK3PXP"}},
+                   {"type":"totp","info":{}}]}})"_s
+                               << 1 << QList<int> {1, 1, 2, 1};
+        QTest::newRow("links") << totp(u"A:ok"_s) + u" otpauth://hotp/H:h?secret="_s + key
+                + u" otpauth://steam/S:s?secret="_s + key + u" "_s + totp(u"A:bad"_s, u"&digits=9"_s)
+                               << 1 << QList<int> {1, 1, 0, 1};
+        {
+            MigrationEntry counter;
+            counter.secret = "key";
+            counter.type = 1;
+            MigrationEntry other;
+            other.secret = "key";
+            other.type = 7;
+            MigrationEntry keyless;
+            keyless.name = "x";
+            MigrationEntry fine;
+            fine.secret = "key";
+            QTest::newRow("transfer payload") << migrationLink(
+                migrationPayload({counter.encoded(), other.encoded(), keyless.encoded(), fine.encoded()}))
+                                              << 1 << QList<int> {1, 0, 1, 1};
+        }
+        QTest::newRow("nothing left out") << totp(u"A:ok"_s) << 1 << QList<int> {0, 0, 0, 0};
+        QTest::newRow("all left out") << uR"({"db":{"entries":[{"type":"steam","info":{"secret":"JBSWY3DPEHPK3PXP"}},
+                   {"type":"totp","info":{"secret":"?"}}]}})"_s
+                                      << 0 << QList<int> {0, 1, 0, 1};
+    }
+
+    void skipped()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, kept);
+        QFETCH(QList<int>, skips);
+
+        const ImportResult result = Importer::parse(text);
+        const ImportSkips counted = result.ok() ? result.skips() : result.error().skips;
+        QCOMPARE(result.ok() ? int(result.accounts().size()) : 0, kept);
+        QCOMPARE((QList<int> {counted.counter, counted.steam, counted.unsupported, counted.damaged}), skips);
+        if (!result.ok()) {
+            QCOMPARE(result.error().kind, ImportError::Kind::nothingUsable);
+            // The failure names what was left out instead of claiming there was nothing.
+            QVERIFY2(result.error().message().endsWith(counted.message()), qPrintable(result.error().message()));
+        }
+    }
+
+    void skippedLine_data()
+    {
+        QTest::addColumn<QList<int>>("skips");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("none") << QList<int> {0, 0, 0, 0} << QString();
+        QTest::newRow("one reason") << QList<int> {0, 0, 0, 1} << u"1 hesap alınmadı: 1 bozuk."_s;
+        QTest::newRow("every reason, in order") << QList<int> {
+            2, 1, 3, 1} << u"7 hesap alınmadı: 2 sayaç tabanlı (HOTP), 1 Steam, 3 desteklenmeyen türde, 1 bozuk."_s;
+    }
+
+    void skippedLine()
+    {
+        QFETCH(QList<int>, skips);
+        QFETCH(QString, line);
+        QCOMPARE((ImportSkips {skips[0], skips[1], skips[2], skips[3]}.message()), line);
+    }
+
     void unicodeThroughJSON()
     {
         const QString text = uR"({"db":{"entries":[{"issuer":"Ünïcødé 東京","name":"jörg 🔐",
@@ -208,7 +291,8 @@ private Q_SLOTS:
         const ImportResult openings
             = Importer::parse(u"otpauth://totp/x?secret=1 otpauth-migration://a?data=%% "_s.repeated(20000));
         QVERIFY(!openings.ok());
-        QCOMPARE(openings.error().kind, ImportError::Kind::nothingFound);
+        QCOMPARE(openings.error().kind, ImportError::Kind::nothingUsable);
+        QCOMPARE(openings.error().skips.damaged, 40000);
 
         const ImportResult braces = Importer::parse(QString(100000, u'{'));
         QVERIFY(!braces.ok());
