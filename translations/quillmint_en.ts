@@ -539,6 +539,45 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
         <source>Dosya okunamadı.</source>
         <translation>The file could not be read.</translation>
     </message>
+    <message>
+        <source>Bu içerikte eklenebilecek hesap yok. %1</source>
+        <translation>Nothing here can be added. %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n sayaç tabanlı (HOTP)</source>
+        <translation>
+            <numerusform>%n counter-based (HOTP)</numerusform>
+            <numerusform>%n counter-based (HOTP)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Steam</source>
+        <translation>
+            <numerusform>%n Steam</numerusform>
+            <numerusform>%n Steam</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n desteklenmeyen türde</source>
+        <translation>
+            <numerusform>%n of an unsupported kind</numerusform>
+            <numerusform>%n of an unsupported kind</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n bozuk</source>
+        <translation>
+            <numerusform>%n damaged</numerusform>
+            <numerusform>%n damaged</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hesap alınmadı: %1.</source>
+        <translation>
+            <numerusform>%n account left out: %1.</numerusform>
+            <numerusform>%n accounts left out: %1.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ImportSheet</name>

@@ -539,6 +539,45 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
         <source>Dosya okunamadı.</source>
         <translation>No se pudo leer el archivo.</translation>
     </message>
+    <message>
+        <source>Bu içerikte eklenebilecek hesap yok. %1</source>
+        <translation>Aquí no hay nada que se pueda añadir. %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n sayaç tabanlı (HOTP)</source>
+        <translation>
+            <numerusform>%n basada en contador (HOTP)</numerusform>
+            <numerusform>%n basadas en contador (HOTP)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Steam</source>
+        <translation>
+            <numerusform>%n de Steam</numerusform>
+            <numerusform>%n de Steam</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n desteklenmeyen türde</source>
+        <translation>
+            <numerusform>%n de un tipo no admitido</numerusform>
+            <numerusform>%n de un tipo no admitido</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n bozuk</source>
+        <translation>
+            <numerusform>%n dañada</numerusform>
+            <numerusform>%n dañadas</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hesap alınmadı: %1.</source>
+        <translation>
+            <numerusform>%n cuenta no importada: %1.</numerusform>
+            <numerusform>%n cuentas no importadas: %1.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ImportSheet</name>

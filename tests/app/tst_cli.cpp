@@ -302,6 +302,17 @@ private Q_SLOTS:
         QCOMPARE(accounts[0].toObject().value(u"digits"_s).toInt(), 7);
     }
 
+    // What an import leaves out goes to standard error; the accounts still come out, with success.
+    void parseTellsWhatItLeftOut()
+    {
+        const Run result = run({u"parse"_s},
+            "otpauth://totp/A:a?secret=JBSWY3DPEHPK3PXP otpauth://hotp/H:h?secret=JBSWY3DPEHPK3PXP "
+            "otpauth://totp/B:b?secret=JBSWY3DPEHPK3PXP&digits=12");
+        QCOMPARE(result.status, 0);
+        QCOMPARE(QJsonDocument::fromJson(result.out.toUtf8()).array().size(), 1);
+        QCOMPARE(result.err, u"2 hesap alınmadı: 1 sayaç tabanlı (HOTP), 1 bozuk.\n"_s);
+    }
+
     void parseFailures_data()
     {
         QTest::addColumn<QByteArray>("input");
@@ -313,6 +324,9 @@ private Q_SLOTS:
         QTest::newRow("encrypted aegis")
             << QByteArray(R"({"db":"c2VjcmV0"})")
             << u"Aegis yedeği şifreli. Uygulamadan şifresiz dışa aktar ve yeniden dene; dosyayı işin bitince sil."_s;
+        QTest::newRow("every entry left out")
+            << QByteArray(R"({"db":{"entries":[{"type":"steam","info":{"secret":"JBSWY3DPEHPK3PXP"}},{"info":{}}]}})")
+            << u"Bu içerikte eklenebilecek hesap yok. 2 hesap alınmadı: 1 Steam, 1 bozuk."_s;
         QTest::newRow("invalid utf-8") << QByteArray("otpauth://totp/x?secret=JBSWY3DP \xff\xfe")
                                        << u"Dosya okunamadı."_s;
     }

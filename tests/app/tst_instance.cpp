@@ -271,14 +271,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("alreadyRunning");
         QTest::addColumn<bool>("ownBackup");
-        QTest::newRow("links, running") << true << false;
-        QTest::newRow("links, started for it") << false << false;
-        QTest::newRow("own backup with its password") << true << true;
+        QTest::addColumn<QString>("extra");
+        QTest::addColumn<QString>("leftOut");
+        QTest::newRow("links, running") << true << false << QString() << QString();
+        QTest::newRow("links, started for it") << false << false << QString() << QString();
+        QTest::newRow("links, some left out") << true << false << u"otpauth://hotp/H:h?secret=JBSWY3DPEHPK3PXP\n"_s
+                                              << u"1 hesap alınmadı: 1 sayaç tabanlı (HOTP).\n"_s;
+        QTest::newRow("own backup with its password") << true << true << QString() << QString();
     }
     void importStagesForReview()
     {
         QFETCH(bool, alreadyRunning);
         QFETCH(bool, ownBackup);
+        QFETCH(QString, extra);
+        QFETCH(QString, leftOut);
         QStringList arguments {u"import"_s};
         if (ownBackup) {
             const ImportResult accounts = Importer::parse(links);
@@ -286,7 +292,7 @@ private Q_SLOTS:
             arguments << writeFile(u"backup.quillmint"_s, Backup::seal(accounts.accounts(), u"doğru parola"_s).value())
                       << u"--password-file"_s << writeFile(u"password"_s, "doğru parola\n");
         } else {
-            arguments << writeFile(u"accounts.txt"_s, links.toUtf8());
+            arguments << writeFile(u"accounts.txt"_s, (links + extra).toUtf8());
         }
         if (alreadyRunning)
             startApplication();
@@ -294,7 +300,7 @@ private Q_SLOTS:
             return;
 
         const Result imported = quillmint(arguments);
-        QCOMPARE(imported.err, QString());
+        QCOMPARE(imported.err, leftOut);
         QCOMPARE(imported.out, QString());
         QCOMPARE(imported.status, 0);
         QVERIFY(instanceRuns());

@@ -277,6 +277,29 @@ private Q_SLOTS:
         }
     }
 
+    // An import that left entries out says so above the rows, until something else is staged.
+    void leftOutEntriesAreTold()
+    {
+        const auto store = open();
+        const QList<ParsedAccount> staged = fresh(2);
+        store->setPending(staged, ImportSkips {2, 1, 0, 1});
+        PendingReview review(*store);
+        review.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&review));
+        const QString line = u"4 hesap alınmadı: 2 sayaç tabanlı (HOTP), 1 Steam, 1 bozuk."_s;
+        QCOMPARE(shownText(review, line), line);
+
+        store->setPending(staged);
+        QCOMPARE(shownText(review, line), QString());
+        store->setPending(staged, ImportSkips {0, 0, 1, 0});
+        QCOMPARE(shownText(review, u"1 hesap alınmadı: 1 desteklenmeyen türde."_s),
+            u"1 hesap alınmadı: 1 desteklenmeyen türde."_s);
+        // Confirming empties the staged list and what was said about it.
+        review.confirmButton()->click();
+        QVERIFY(QTest::qWaitFor([&] { return store->pending().isEmpty(); }, 10000));
+        QVERIFY(!store->pendingSkips().any());
+    }
+
     void cancelStoresNothing()
     {
         const auto store = open(true);
