@@ -20,7 +20,11 @@ QImage modules(const QString &text)
 
 QImage render(const QString &text, int moduleSize)
 {
-    const QImage code = modules(text);
+    return draw(modules(text), moduleSize);
+}
+
+QImage draw(const QImage &code, int moduleSize)
+{
     if (code.isNull() || moduleSize < 1)
         return {};
     const int side = (code.width() + 2 * quietZone) * moduleSize;

@@ -16,5 +16,7 @@ QImage modules(const QString &text);
 /// The code drawn `moduleSize` pixels per module inside a quiet zone, dark on white whatever the
 /// theme (readers expect dark modules on a light ground). Null as `modules`.
 QImage render(const QString &text, int moduleSize);
+/// The same for a code made by `modules`.
+QImage draw(const QImage &code, int moduleSize);
 
 } // namespace QREncoder
