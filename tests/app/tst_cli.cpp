@@ -534,6 +534,11 @@ private Q_SLOTS:
         result = run({u"code"_s, u"acme"_s});
         QCOMPARE(result.status, 1);
         QCOMPARE(result.err, u"acme için hesap bulunamadı.\n"_s);
+        const QString empty = m_dir.filePath(u"empty-links.txt"_s);
+        result = run({u"export"_s, empty, u"--links"_s});
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.err, u"Dışa aktarılacak hesap yok.\n"_s);
+        QVERIFY(!QFile::exists(empty));
 
         storeAccounts({u"otpauth://totp/Zeta:zed?secret=GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ"_s,
             u"otpauth://totp/%C3%87ay:al%C4%B1?secret=JBSWY3DPEHPK3PXP&digits=8&quillmint-codes=9999,~8888"_s,

@@ -1,7 +1,9 @@
 // The transfer sheet read as a phone would read it: its codes grabbed from the X server's screen and
 // decoded by this program's own QR scanner, page by page.
+#include "../system/fakeauthenticator.h"
 #include "import/importer.h"
 #include "import/qrscanner.h"
+#include "system/applock.h"
 #include "ui/ds.h"
 #include "ui/transfersheet.h"
 
@@ -145,6 +147,23 @@ private Q_SLOTS:
         sheet.reject();
         QCOMPARE(sheet.pageCount(), 0);
         QVERIFY(code->pixmap().isNull());
+    }
+
+    // Keys in the clear leave the screen when the application locks, whichever window opened the sheet.
+    void lockingClosesTheSheet()
+    {
+        FakeAuthenticator prompt;
+        AppLock lock(prompt);
+        QCOMPARE(AppLock::shared(), &lock);
+        lock.setPolicySource([] { return AppLock::Policy {true, 5, false}; });
+        TransferSheet sheet({account(u"GitHub"_s, u"octo"_s, "12345678901234567890")});
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        QCOMPARE(sheet.pageCount(), 1);
+        lock.lock();
+        QVERIFY(!sheet.isVisible());
+        QCOMPARE(sheet.pageCount(), 0);
+        QVERIFY(sheet.findChild<QLabel *>(u"transferCode"_s)->pixmap().isNull());
     }
 
     void nothingToCarry()
