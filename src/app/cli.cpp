@@ -34,6 +34,8 @@ QString usage()
         "                                            hesapları çalışan uygulamada gözden geçirmeye sunar\n"
         "  quillmint export DOSYA --password-file D [--owner-password-file D]\n"
         "                                            bütün hesapların şifreli yedeğini yazar\n"
+        "  quillmint export DOSYA --links [--owner-password-file D]\n"
+        "                                            her hesap için bir otpauth bağlantısı yazar (şifresiz)\n"
         "  quillmint --help | --version\n"
         "\n"
         "Parolalar argüman olarak alınmaz: --password-file - standart girdinin ilk satırını okur.\n"

@@ -151,15 +151,40 @@ int runList(Io &io, Arguments &args)
     return exitOk;
 }
 
+// Every key in the clear, for another authenticator's import: the owner's word first, as for a backup.
+int runExportLinks(Io &io, const QString &path, const QString &ownerPasswordFile)
+{
+    if (const auto refused = requireOwner(io, ownerPasswordFile, u"--owner-password-file"_s))
+        return *refused;
+    OpenStore open;
+    warnIfAccountsFileDamaged(io, *open.store);
+    if (const auto problem = keyringProblem(*open.store))
+        return io.failure(*problem);
+    if (open.store->allParsed().isEmpty())
+        return io.failure(QCoreApplication::translate("Cli", "Dışa aktarılacak hesap yok."));
+    if (const auto error = open.store->exportLinks(path))
+        return io.failure(*error);
+    io.out << open.store->toast().value_or(QString()) << '\n';
+    return exitOk;
+}
+
 int runExport(Io &io, Arguments &args)
 {
     QString passwordFile;
     QString ownerPasswordFile;
+    const bool links = args.takeFlag(u"--links"_s);
     if (!args.takeOption(u"--password-file"_s, passwordFile)
         || !args.takeOption(u"--owner-password-file"_s, ownerPasswordFile) || !args.rejectUnknownOptions())
         return io.usageError(args.error());
     if (args.positional().size() != 1)
         return io.usageError(QCoreApplication::translate("Cli", "export tek bir DOSYA bekler."));
+    if (links) {
+        // A password would suggest an encryption that this file does not have.
+        if (!passwordFile.isEmpty())
+            return io.usageError(QCoreApplication::translate(
+                "Cli", "--links şifresiz yazar; --password-file ile birlikte kullanılamaz."));
+        return runExportLinks(io, args.positional().first(), ownerPasswordFile);
+    }
     if (passwordFile.isEmpty())
         return io.usageError(QCoreApplication::translate("Cli", "export için --password-file gerekli."));
     if (passwordFile == u"-"_s && ownerPasswordFile == u"-"_s)

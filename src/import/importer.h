@@ -22,6 +22,27 @@ QString link(const Account &account, QByteArrayView secret, const QList<BackupCo
 /// out are counted into `skips` when given; a payload that cannot be read counts as one damaged entry.
 QList<ParsedAccount> migration(const QString &text, ImportSkips *skips = nullptr);
 
+/// Transfer codes for another authenticator's import: the accounts the transfer format can carry,
+/// split into pages that a phone camera reads from a screen.
+struct MigrationTransfer {
+    /// One otpauth-migration://offline link per QR code, in order; all share one batch id.
+    QStringList links;
+    /// How many of the accounts given are in `links`.
+    qsizetype carried = 0;
+    /// Accounts left out: a period other than 30 seconds, digits other than 6 or 8, no key, or names
+    /// too long for one code. The links export carries them.
+    qsizetype leftOut = 0;
+};
+/// The most accounts on one transfer code.
+inline constexpr qsizetype migrationAccountsPerCode = 10;
+/// The longest link on one transfer code: what a QR code of version 20 holds in byte mode at medium
+/// error correction (97 modules a side).
+inline constexpr qsizetype migrationLinkLimit = 666;
+/// Whether the transfer format carries the account unchanged (the period it has no field for is 30).
+bool migrationCarries(const Account &account);
+/// The accounts as transfer codes, in the order given; `batchId` is drawn at random when zero.
+MigrationTransfer migrationLinks(const QList<ParsedAccount> &accounts, qint32 batchId = 0);
+
 /// Any text the user brings: 2FAS / Aegis exports, or every otpauth link in the text. A text whose
 /// entries were all left out fails with `nothingUsable` (only counter-based ones: `hotp`).
 [[nodiscard]] ImportResult parse(const QString &text);

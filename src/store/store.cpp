@@ -7,6 +7,7 @@
 #include "core/totp.h"
 #include "core/wipe.h"
 #include "import/backup.h"
+#include "import/importer.h"
 
 #include <QCollator>
 #include <QCoreApplication>
@@ -164,11 +165,17 @@ int keepAs(const QString &from, const QString &to)
 
 // Writing replaces the target by a new file, so a FIFO, a device or a directory in its place would
 // be lost; the write itself stops only at a directory.
-std::optional<QString> refuseBackupTarget(const QString &path)
+// A missing target is created; other errors of the look are the write's to report.
+bool ordinaryTarget(const QString &path)
 {
     struct stat info { };
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
-        return std::nullopt; // a missing target is created; other errors are the write's to report
+    return ::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode);
+}
+
+std::optional<QString> refuseBackupTarget(const QString &path)
+{
+    if (ordinaryTarget(path))
+        return std::nullopt;
     return QCoreApplication::translate("Store", "%1 sıradan bir dosya değil. Yedeği başka bir yere kaydet.")
         .arg(QDir::toNativeSeparators(path));
 }
@@ -894,6 +901,18 @@ QList<ParsedAccount> Store::allParsed() const
     return result;
 }
 
+QList<ParsedAccount> Store::parsed(const QList<QUuid> &ids) const
+{
+    const QSet<QUuid> wanted(ids.begin(), ids.end());
+    QList<ParsedAccount> result;
+    for (const Account &account : sorted()) {
+        const auto key = m_secrets.constFind(account.id);
+        if (wanted.contains(account.id) && key != m_secrets.constEnd())
+            result.append({account, *key, m_backupCodes.value(account.id)});
+    }
+    return result;
+}
+
 void Store::setCodes(const QList<BackupCode> &codes, const Account &account)
 {
     const QUuid id = account.id;
@@ -959,6 +978,28 @@ std::optional<QString> Store::exportBackup(const QString &password, const QStrin
     prefs.lastBackup = currentTime();
     setPrefs(prefs);
     flash(QCoreApplication::translate("Store", "Şifreli yedek kaydedildi."));
+    return std::nullopt;
+}
+
+std::optional<QString> Store::exportLinks(const QString &path)
+{
+    const auto fail = [this](const QString &text) {
+        flash(text);
+        return text;
+    };
+    if (!ordinaryTarget(path))
+        return fail(QCoreApplication::translate("Store", "%1 sıradan bir dosya değil. Başka bir yere kaydet.")
+                        .arg(QDir::toNativeSeparators(path)));
+    QString text;
+    for (const ParsedAccount &parsed : allParsed())
+        text += Importer::link(parsed.account, parsed.secret, parsed.codes) + u'\n';
+    QByteArray bytes = text.toUtf8();
+    wipeSecret(text);
+    const std::optional<QString> error = AtomicFile::write(path, bytes);
+    wipeSecret(bytes);
+    if (error)
+        return fail(QCoreApplication::translate("Store", "Bağlantılar yazılamadı: %1").arg(*error));
+    flash(QCoreApplication::translate("Store", "Bağlantılar kaydedildi."));
     return std::nullopt;
 }
 

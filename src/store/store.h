@@ -191,6 +191,8 @@ public:
     void confirmPending();
     /// Every account that has a key, with its key and codes, in display order.
     QList<ParsedAccount> allParsed() const;
+    /// The accounts among `ids` that have a key, with key and codes, in display order.
+    QList<ParsedAccount> parsed(const QList<QUuid> &ids) const;
     /// Replaces an account's backup codes (an empty list removes its entry). When the keyring
     /// refuses, the old list stays and the toast says so. In the background the list is replaced
     /// when the write ends.
@@ -207,6 +209,10 @@ public:
     /// keep drawing; `done` gets the same outcome on this thread, after `lastBackup` and the toast.
     void exportBackupInBackground(
         const QString &password, const QString &path, std::function<void(std::optional<QString>)> done);
+    /// Writes one otpauth link per account of `allParsed` to `path`, unencrypted, with the backup's
+    /// care: mode 0600, atomically, a `path` that is not a regular file refused. Nothing on success,
+    /// else the reason; both also shown as a toast.
+    [[nodiscard]] std::optional<QString> exportLinks(const QString &path);
     /// "Quillmint YYYY-MM-DD.quillmint" for today's date in UTC.
     QString suggestedBackupFileName() const;
 

@@ -18,6 +18,7 @@
 #include "ui/pendingreview.h"
 #include "ui/quickpanel.h"
 #include "ui/toast.h"
+#include "ui/transfersheet.h"
 #include "update/feedback.h"
 
 #include <QAction>
@@ -488,6 +489,15 @@ void MainWindow::showContextMenu(const QPoint &position)
         [this, account] { openDialog(new BackupCodesSheet(m_store, account, this), false); });
     menu.addAction(
         tr("Düzenle…"), this, [this, account] { openDialog(new EditAccountSheet(m_store, account, this), false); });
+    // The owner's word first, as for a backup: the code carries the key in the clear.
+    if (m_lock && !m_store.isDemo()) {
+        menu.addAction(tr("Telefona aktar…"), this, [this, account] {
+            m_lock->confirm(tr("hesabı telefona aktarmak"), [this, id = account.id](bool confirmed) {
+                if (confirmed)
+                    openDialog(new TransferSheet(m_store.parsed({id}), this), false);
+            });
+        });
+    }
     menu.addSeparator();
     menu.addAction(tr("Sil…"), this, [this, account] { askToDelete(account); });
     menu.exec(m_list->viewport()->mapToGlobal(position));

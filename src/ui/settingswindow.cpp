@@ -13,6 +13,7 @@
 #include "ui/lockedview.h"
 #include "ui/permissionwindow.h"
 #include "ui/sheetparts.h"
+#include "ui/transfersheet.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -736,6 +737,48 @@ QWidget *SettingsWindow::dataPane()
     save->setObjectName(u"saveBackup"_s);
     backup->row(QString(), save);
     backup->note(tr("Geri yüklemek için: İçe aktar › Dosya seç."));
+
+    auto *transfer = new FormSection(tr("Başka uygulamaya taşı"), pane);
+    transfer->note(tr("Hesapları Google Authenticator'a ve aktarım kodlarını okuyan başka uygulamalara QR koduyla "
+                      "aktar."));
+    auto *toPhone = new QPushButton(tr("Telefona aktar…"), transfer);
+    toPhone->setObjectName(u"transferToPhone"_s);
+    transfer->row(QString(), toPhone);
+    auto *links = new QPushButton(tr("Bağlantılar olarak dışa aktar…"), transfer);
+    links->setObjectName(u"exportLinks"_s);
+    transfer->row(QString(), links);
+    transfer->note(tr("Dikkat: bağlantı dosyası her anahtarı şifresiz taşır; dosyayı okuyabilen herkes kodlarını "
+                      "üretebilir. Aktarım bitince dosyayı sil."));
+    const auto refreshTransfer = [this, toPhone, links] {
+        toPhone->setEnabled(!m_store.allParsed().isEmpty());
+        links->setEnabled(!m_store.allParsed().isEmpty());
+    };
+    connect(&m_store, &Store::accountsChanged, this, refreshTransfer);
+    connect(&m_store, &Store::secretsChanged, this, refreshTransfer);
+    refreshTransfer();
+    connect(toPhone, &QPushButton::clicked, this, [this] {
+        if (!m_hooks.confirmOwner)
+            return;
+        m_hooks.confirmOwner(tr("hesapları telefona aktarmak"), [this](bool confirmed) {
+            if (!confirmed)
+                return;
+            auto *sheet = new TransferSheet(m_store.allParsed(), this);
+            sheet->setAttribute(Qt::WA_DeleteOnClose);
+            sheet->open();
+        });
+    });
+    connect(links, &QPushButton::clicked, this, [this] {
+        if (!m_hooks.confirmOwner)
+            return;
+        m_hooks.confirmOwner(tr("bağlantıları dışa aktarmak"), [this](bool confirmed) {
+            if (!confirmed)
+                return;
+            const QString path = QFileDialog::getSaveFileName(
+                this, tr("Bağlantıları şifresiz kaydet…"), QDir::home().filePath(tr("Quillmint bağlantıları.txt")));
+            if (!path.isEmpty())
+                (void)m_store.exportLinks(path); // the toast tells the outcome
+        });
+    });
 
     const auto refresh = [this, password, repeat, hint, save] {
         const Backup::PasswordForm form {password->text(), repeat->text(), m_store.accounts().size()};

@@ -66,7 +66,7 @@ struct stat fileStatus(const QString &path)
     return info;
 }
 
-enum class Target { fifo, characterDevice, directory };
+enum class Target { fifo, characterDevice, directory, linkToFifo };
 
 } // namespace
 
@@ -548,6 +548,11 @@ private Q_SLOTS:
         result = run({u"code"_s, u"acme"_s});
         QCOMPARE(result.status, 1);
         QCOMPARE(result.err, u"acme için hesap bulunamadı.\n"_s);
+        const QString empty = m_dir.filePath(u"empty-links.txt"_s);
+        result = run({u"export"_s, empty, u"--links"_s});
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.err, u"Dışa aktarılacak hesap yok.\n"_s);
+        QVERIFY(!QFile::exists(empty));
 
         storeAccounts({u"otpauth://totp/Zeta:zed?secret=GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ"_s,
             u"otpauth://totp/%C3%87ay:al%C4%B1?secret=JBSWY3DPEHPK3PXP&digits=8&quillmint-codes=9999,~8888"_s,
@@ -635,18 +640,25 @@ private Q_SLOTS:
     void exportRefusesWhatIsNotARegularFile_data()
     {
         QTest::addColumn<Target>("kind");
-        QTest::newRow("FIFO") << Target::fifo;
-        QTest::newRow("character device") << Target::characterDevice;
-        QTest::newRow("directory") << Target::directory;
+        QTest::addColumn<bool>("links");
+        for (const bool links : {false, true}) {
+            const char *format = links ? "links, %s" : "backup, %s";
+            QTest::addRow(format, "FIFO") << Target::fifo << links;
+            QTest::addRow(format, "character device") << Target::characterDevice << links;
+            QTest::addRow(format, "directory") << Target::directory << links;
+            QTest::addRow(format, "symbolic link to a FIFO") << Target::linkToFifo << links;
+        }
     }
     void exportRefusesWhatIsNotARegularFile()
     {
         QFETCH(Target, kind);
+        QFETCH(bool, links);
         storeAccounts(
             {u"otpauth://totp/Acme:%1?secret=JBSWY3DPEHPK3PXP"_s.arg(QUuid::createUuid().toString(QUuid::Id128))});
         const QTemporaryDir folder(m_dir.filePath(u"target-XXXXXX"_s));
         QString target = folder.filePath(u"backup.quillmint"_s);
         const QByteArray encoded = QFile::encodeName(target);
+        QStringList entries {u"backup.quillmint"_s};
         switch (kind) {
         case Target::fifo:
             QVERIFY(::mkfifo(encoded.constData(), 0600) == 0);
@@ -654,29 +666,99 @@ private Q_SLOTS:
         case Target::characterDevice:
             // A twin of /dev/null where we may make one (as root, where a broken rule would replace the
             // real one); otherwise /dev/null itself, which then cannot be replaced and fails differently.
-            if (::mknod(encoded.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            if (::mknod(encoded.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
                 target = u"/dev/null"_s;
+                entries.clear();
+            }
             break;
         case Target::directory:
             QVERIFY(QDir().mkdir(target));
             break;
+        case Target::linkToFifo:
+            QVERIFY(::mkfifo(QFile::encodeName(folder.filePath(u"fifo"_s)).constData(), 0600) == 0);
+            QVERIFY(QFile::link(u"fifo"_s, target));
+            entries.append(u"fifo"_s);
+            break;
         }
         const struct stat before = fileStatus(target);
 
-        const Run result = run({u"export"_s, target, u"--password-file"_s, u"-"_s}, "doğru parola\n");
+        const Run result = links ? run({u"export"_s, target, u"--links"_s})
+                                 : run({u"export"_s, target, u"--password-file"_s, u"-"_s}, "doğru parola\n");
         QCOMPARE(result.status, 1);
         QCOMPARE(result.out, QString());
-        QCOMPARE(result.err, notARegularFile(target) + u'\n');
+        QCOMPARE(result.err,
+            (links ? u"%1 sıradan bir dosya değil. Başka bir yere kaydet."_s.arg(target) : notARegularFile(target))
+                + u'\n');
         const struct stat after = fileStatus(target);
         QCOMPARE(after.st_mode, before.st_mode);
         QCOMPARE(after.st_ino, before.st_ino);
         QCOMPARE(after.st_rdev, before.st_rdev);
         // Nothing was begun beside it either.
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-            kind == Target::characterDevice && target == u"/dev/null"_s ? QStringList()
-                                                                        : QStringList {u"backup.quillmint"_s});
+            entries);
         if (kind == Target::directory)
             QVERIFY(QDir(target).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    }
+
+    // The links file gives every account back through parse: issuer, name, algorithm, digits, period,
+    // key and backup codes, in display order; it is readable by its owner only, replaces an older
+    // file whole, and takes no password.
+    void exportLinksRoundTrip()
+    {
+        const QStringList stored {u"otpauth://totp/Zeta:zed?secret=GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ&algorithm=SHA512"_s,
+            u"otpauth://totp/%C3%87ay:al%C4%B1?secret=JBSWY3DPEHPK3PXP&digits=8&quillmint-codes=9999,~8888"_s,
+            u"otpauth://totp/acme:root%20%26%20co?secret=GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ&period=60&algorithm=SHA256"_s,
+            u"otpauth://totp/solo?secret=MFRGGZDFMZTWQ2LK&digits=7"_s};
+        const QString tag = QUuid::createUuid().toString(QUuid::Id128);
+        const QString dir = m_dir.filePath(u"links-"_s + tag);
+        QVERIFY(QDir().mkpath(dir));
+        const QString target = dir + u"/accounts.txt"_s;
+        writeFile(u"links-"_s + tag + u"/accounts.txt"_s, "an older file, readable by all");
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+
+        // Only these accounts: the earlier tests' are let go with their accounts file.
+        QDir(dataDir()).removeRecursively();
+        storeAccounts(stored);
+        const Run listed = run({u"list"_s, u"--json"_s});
+
+        Run result = run({u"export"_s, target, u"--links"_s, u"--password-file"_s, u"-"_s}, "parola1234\n");
+        QCOMPARE(result.status, 2);
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("an older file, readable by all"));
+        old.close();
+
+        result = run({u"export"_s, target, u"--links"_s});
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.out, u"Bağlantılar kaydedildi.\n"_s);
+        QCOMPARE(fileStatus(target).st_mode & 07777, mode_t(0600));
+        QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList {u"accounts.txt"_s});
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll().count('\n'), stored.size()); // one link a line
+
+        result = run({u"parse"_s, target});
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.status, 0);
+        const QJsonArray accounts = QJsonDocument::fromJson(result.out.toUtf8()).array();
+        QCOMPARE(accounts.size(), stored.size());
+        // The same records as the store lists, in its order, with their keys and codes.
+        const QJsonArray records = QJsonDocument::fromJson(listed.out.toUtf8()).array();
+        QCOMPARE(records.size(), stored.size());
+        QStringList secrets;
+        QStringList codes;
+        for (qsizetype i = 0; i < accounts.size(); ++i) {
+            QJsonObject record = accounts[i].toObject();
+            secrets.append(record.take(u"secret"_s).toString());
+            codes.append(
+                QString::fromUtf8(QJsonDocument(record.take(u"codes"_s).toArray()).toJson(QJsonDocument::Compact)));
+            QCOMPARE(record, records[i].toObject());
+        }
+        QCOMPARE(secrets,
+            (QStringList {u"GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ"_s, u"JBSWY3DPEHPK3PXP"_s, u"MFRGGZDFMZTWQ2LK"_s,
+                u"GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ"_s}));
+        QCOMPARE(codes[1], uR"([{"code":"9999","used":false},{"code":"8888","used":true}])"_s);
     }
 
     void exportThroughASymbolicLink()

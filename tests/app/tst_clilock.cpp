@@ -126,6 +126,19 @@ private Q_SLOTS:
         QTest::newRow("export, right owner password")
             << true << exportArguments + QStringList {u"--owner-password-file"_s, u"-"_s} << right + '\n'
             << 0 << u"Şifreli yedek kaydedildi.\n"_s << QString();
+        // The links file holds every key in the clear: the same guard, and nothing written without it.
+        const QStringList linksArguments {u"export"_s, backup, u"--links"_s};
+        QTest::newRow("links, wrong owner password")
+            << true << linksArguments + QStringList {u"--owner-password-file"_s, wrongFile} << QByteArray() << 1
+            << QString() << refused;
+        QTest::newRow("links, no owner password")
+            << true << linksArguments << QByteArray() << 1 << QString()
+            << u"Kodlar kilitli: oturum parolanı terminalde gir ya da --owner-password-file ile ver.\n"_s;
+        QTest::newRow("links, right owner password")
+            << true << linksArguments + QStringList {u"--owner-password-file"_s, u"-"_s} << right + '\n'
+            << 0 << u"Bağlantılar kaydedildi.\n"_s << QString();
+        QTest::newRow("links, lock off: no question")
+            << false << linksArguments << QByteArray() << 0 << u"Bağlantılar kaydedildi.\n"_s << QString();
     }
     void ownerPasswordGuardsTheCodes()
     {

@@ -927,6 +927,10 @@ void TestStore::allParsedInDisplayOrderWithKeysOnly()
     const ParsedAccount a = parsed(u"Alpha"_s, u"a"_s, randomKey());
     QCOMPARE(store->add({z, a}), 2);
     QCOMPARE(store->allParsed(), (QList<ParsedAccount> {a, z}));
+    // The chosen ones alone, in the same order, with the same rule for a missing key.
+    QCOMPARE(store->parsed({z.account.id, a.account.id}), (QList<ParsedAccount> {a, z}));
+    QCOMPARE(store->parsed({keyless.account.id, z.account.id, QUuid::createUuid()}), QList<ParsedAccount> {z});
+    QVERIFY(store->parsed({}).isEmpty());
 }
 
 void TestStore::exportBackup()
@@ -955,10 +959,14 @@ void TestStore::exportBackup()
 void TestStore::exportBackupWriteError_data()
 {
     QTest::addColumn<BadTarget>("kind");
-    QTest::newRow("missing folder") << BadTarget::missingFolder;
-    // Writing would replace these with a regular file.
-    QTest::newRow("FIFO") << BadTarget::fifo;
-    QTest::newRow("directory") << BadTarget::directory;
+    QTest::addColumn<bool>("links");
+    for (const bool links : {false, true}) {
+        const char *format = links ? "links, %s" : "backup, %s";
+        QTest::addRow(format, "missing folder") << BadTarget::missingFolder << links;
+        // Writing would replace these with a regular file.
+        QTest::addRow(format, "FIFO") << BadTarget::fifo << links;
+        QTest::addRow(format, "directory") << BadTarget::directory << links;
+    }
 }
 
 void TestStore::exportBackupWriteError()
@@ -979,11 +987,19 @@ void TestStore::exportBackupWriteError()
         QVERIFY(QDir().mkdir(target));
         break;
     }
-    const std::optional<QString> error = store->exportBackup(u"parola123"_s, target);
+    QFETCH(bool, links);
+    const std::optional<QString> error
+        = links ? store->exportLinks(target) : store->exportBackup(u"parola123"_s, target);
     QVERIFY(error && !error->isEmpty());
     QCOMPARE(store->toast(), *error);
-    if (kind != BadTarget::missingFolder) {
-        QCOMPARE(*error, target + u" sıradan bir dosya değil. Yedeği başka bir yere kaydet."_s);
+    if (kind == BadTarget::missingFolder) {
+        QVERIFY2(
+            error->startsWith(links ? u"Bağlantılar yazılamadı: "_s : u"Yedek yazılamadı: "_s), qPrintable(*error));
+    } else {
+        QCOMPARE(*error,
+            target
+                + (links ? u" sıradan bir dosya değil. Başka bir yere kaydet."_s
+                         : u" sıradan bir dosya değil. Yedeği başka bir yere kaydet."_s));
         struct stat info { };
         QVERIFY(::lstat(QFile::encodeName(target).constData(), &info) == 0);
         QCOMPARE(S_ISFIFO(info.st_mode), kind == BadTarget::fifo);

@@ -1,16 +1,20 @@
 // The main window and the tray panel driven as a user does, over a store backed by the real keyring.
 
 #include "../store/faultysecretstore.h"
+#include "../system/fakeauthenticator.h"
 #include "core/base32.h"
 #include "core/shortcut.h"
 #include "core/totp.h"
+#include "import/importer.h"
 #include "store/store.h"
+#include "system/applock.h"
 #include "system/linux/x11screencapture.h"
 #include "system/qrscan.h"
 #include "ui/accountmodel.h"
 #include "ui/mainwindow.h"
 #include "ui/pendingmodel.h"
 #include "ui/pendingreview.h"
+#include "ui/transfersheet.h"
 #include "ui/traypanel.h"
 #include "update/feedback.h"
 
@@ -26,6 +30,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -371,6 +376,53 @@ private Q_SLOTS:
         QVERIFY(!reopened->secrets().contains(github.account.id));
         QVERIFY(reopened->secrets().contains(other.account.id));
         QVERIFY(reopened->backupCodes().isEmpty());
+    }
+
+    // The context menu's transfer shows the one account under the pointer, and only once the owner
+    // confirmed; a refusal opens nothing.
+    void contextMenuTransfersTheAccount()
+    {
+        const auto store = open();
+        const ParsedAccount github = parsed(u"GitHub"_s, u"ana"_s, key('a'));
+        QCOMPARE(store->add({github, parsed(u"Other"_s, u"öteki"_s, key('o'))}), 2);
+        FakeAuthenticator prompt;
+        AppLock lock(prompt);
+        MainWindow window(*store);
+        window.setAppLock(&lock);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QListView *list = window.listView();
+        const QPoint row = list->visualRect(list->model()->index(0, 0)).center();
+
+        for (const bool confirmed : {false, true}) {
+            QTimer::singleShot(0, this, [] {
+                QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                for (QAction *action : menu->actions()) {
+                    if (action->text() == u"Telefona aktar…"_s)
+                        action->trigger();
+                }
+                menu->close();
+            });
+            Q_EMIT list->customContextMenuRequested(row);
+            QCOMPARE(prompt.reasons.value(confirmed ? 1 : 0), u"hesabı telefona aktarmak"_s);
+            QVERIFY(!window.findChild<TransferSheet *>());
+            prompt.answer(confirmed);
+        }
+        auto *sheet = window.findChild<TransferSheet *>();
+        QVERIFY(sheet);
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        QCOMPARE(sheet->pageCount(), 1);
+        const QStringList payloads = QRScanner::read(sheet->grab().toImage());
+        QCOMPARE(payloads.size(), 1);
+        const QList<ParsedAccount> carried = Importer::migration(payloads.first());
+        QCOMPARE(carried.size(), 1);
+        QCOMPARE(carried.first().account.issuer, u"GitHub"_s);
+        QCOMPARE(carried.first().secret, github.secret);
+        // The lock takes the keys off the screen.
+        lock.setPolicySource([] { return AppLock::Policy {true, 5, false}; });
+        lock.lock();
+        QTRY_VERIFY(!window.findChild<TransferSheet *>());
     }
 
     void trayPanelListHeight_data()

@@ -1,11 +1,13 @@
 #include "../store/faultysecretstore.h"
 #include "import/backup.h"
+#include "import/importer.h"
 #include "store/store.h"
 #include "system/applanguage.h"
 #include "system/autostart.h"
 #include "ui/apptheme.h"
 #include "ui/ds.h"
 #include "ui/settingswindow.h"
+#include "ui/transfersheet.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +23,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -309,6 +312,72 @@ private Q_SLOTS:
         QVERIFY(opened.ok());
         QCOMPARE(opened.accounts().size(), 1);
         QCOMPARE(opened.accounts().first().account.issuer, u"GitHub"_s);
+    }
+
+    // Both ways out carry every key in the clear: the owner is asked first, and a refusal opens and
+    // writes nothing. Confirmed, the sheet shows the accounts and the links file reads back, 0600.
+    void takingAccountsOutNeedsTheOwner_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("confirmed");
+        for (const bool confirmed : {false, true}) {
+            const char *format = confirmed ? "%s, confirmed" : "%s, refused";
+            QTest::addRow(format, "transfer") << u"transferToPhone"_s << u"hesapları telefona aktarmak"_s << confirmed;
+            QTest::addRow(format, "links") << u"exportLinks"_s << u"bağlantıları dışa aktarmak"_s << confirmed;
+        }
+    }
+    void takingAccountsOutNeedsTheOwner()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, reason);
+        QFETCH(bool, confirmed);
+        QStringList reasons;
+        SettingsWindow::Hooks hooks;
+        hooks.confirmOwner = [&](const QString &asked, std::function<void(bool)> then) {
+            reasons.append(asked);
+            then(confirmed);
+        };
+        open(std::move(hooks));
+        auto *start = m_window->findChild<QPushButton *>(button);
+        QVERIFY(start);
+        QVERIFY(!start->isEnabled()); // nothing to take out yet
+        addAccount();
+        QVERIFY(start->isEnabled());
+
+        const bool links = button == u"exportLinks"_s;
+        const QString target = m_dir->filePath(u"links.txt"_s);
+        if (links && confirmed) {
+            QTimer::singleShot(0, this, [target] {
+                QTRY_VERIFY(qobject_cast<QFileDialog *>(QApplication::activeModalWidget()));
+                auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                dialog->selectFile(target);
+                static_cast<QDialog *>(dialog)->accept();
+            });
+        }
+        start->click();
+        QCOMPARE(reasons, QStringList {reason});
+
+        auto *sheet = m_window->findChild<TransferSheet *>();
+        QCOMPARE(sheet != nullptr, !links && confirmed);
+        if (sheet) {
+            QVERIFY(sheet->isVisible());
+            QCOMPARE(sheet->pageCount(), 1);
+            sheet->reject();
+        }
+        QCOMPARE(QFile::exists(target), links && confirmed);
+        if (links && confirmed) {
+            QFile file(target);
+            struct stat info { };
+            QCOMPARE(::stat(QFile::encodeName(target).constData(), &info), 0);
+            QCOMPARE(info.st_mode & 07777, mode_t(0600));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const ImportResult read = Importer::parse(QString::fromUtf8(file.readAll()));
+            QVERIFY(read.ok());
+            QCOMPARE(read.accounts().size(), 1);
+            QCOMPARE(read.accounts().first().account.issuer, u"GitHub"_s);
+            QCOMPARE(read.accounts().first().secret, QByteArray("12345678901234567890"));
+        }
     }
 
 private:
