@@ -210,30 +210,21 @@ std::optional<ParsedAccount> freeOTPToken(const QJsonObject &token, ImportSkips 
     return staged(std::move(account), std::move(*secret));
 }
 
-/// Tokens in the order the user arranged them (`tokenOrder`); tokens it does not list follow in file order.
-ImportResult freeOTP(const QJsonObject &object, const QJsonArray &tokens)
+/// Entries in the order the user arranged them in the app, given by `rank`; entries without a place
+/// follow in file order, and equal places keep file order too.
+template <typename Reader, typename Rank> ImportResult readRanked(const QJsonArray &entries, Reader read, Rank rank)
 {
-    QHash<QString, qsizetype> rankOf;
-    const QJsonArray order = object.value("tokenOrder"_L1).toArray();
-    rankOf.reserve(order.size());
-    for (qsizetype i = 0; i < order.size(); ++i) {
-        if (order.at(i).isString())
-            rankOf.insert(order.at(i).toString(), i); // a later duplicate key keeps the first place
-    }
-
     struct Ranked {
-        qsizetype rank;
+        qint64 rank;
         ParsedAccount account;
     };
     QList<Ranked> ranked;
-    ranked.reserve(tokens.size());
+    ranked.reserve(entries.size());
     ImportSkips skips;
-    for (const QJsonValue &value : tokens) {
-        const QJsonObject token = value.toObject();
-        if (std::optional<ParsedAccount> account = freeOTPToken(token, skips)) {
-            const qsizetype rank = rankOf.value(freeOTPOrderKey(token), std::numeric_limits<qsizetype>::max());
-            ranked.append(Ranked {rank, std::move(*account)});
-        }
+    for (const QJsonValue &value : entries) {
+        const QJsonObject entry = value.toObject();
+        if (std::optional<ParsedAccount> account = read(entry, skips))
+            ranked.append(Ranked {rank(entry).value_or(std::numeric_limits<qint64>::max()), std::move(*account)});
     }
     std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) { return a.rank < b.rank; });
 
@@ -242,6 +233,22 @@ ImportResult freeOTP(const QJsonObject &object, const QJsonArray &tokens)
     for (Ranked &entry : ranked)
         accounts.append(std::move(entry.account));
     return {std::move(accounts), skips};
+}
+
+/// Tokens in `tokenOrder`'s order, as FreeOTP+ itself shows them.
+ImportResult freeOTP(const QJsonObject &object, const QJsonArray &tokens)
+{
+    QHash<QString, qint64> places;
+    const QJsonArray order = object.value("tokenOrder"_L1).toArray();
+    places.reserve(order.size());
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        if (order.at(i).isString())
+            places.insert(order.at(i).toString(), i); // a later duplicate key keeps the first place
+    }
+    return readRanked(tokens, freeOTPToken, [&places](const QJsonObject &token) -> std::optional<qint64> {
+        const auto place = places.constFind(freeOTPOrderKey(token));
+        return place == places.cend() ? std::nullopt : std::optional(*place);
+    });
 }
 
 // Bitwarden ---------------------------------------------------------------------------------------
@@ -461,8 +468,11 @@ std::optional<ImportResult> parseAppJSON(const QJsonObject &object)
     }
 
     if (const std::optional<QJsonArray> authenticators = objects(object, "Authenticators"_L1)) {
-        return readEach(
-            *authenticators, [](const QJsonObject &entry, ImportSkips &skips) -> std::optional<ParsedAccount> {
+        // Authenticator Pro shows its list by `Ranking`.
+        const auto ranking = [](const QJsonObject &entry) { return Json::exactInteger(entry.value("Ranking"_L1)); };
+        return readRanked(
+            *authenticators,
+            [](const QJsonObject &entry, ImportSkips &skips) -> std::optional<ParsedAccount> {
                 // Authenticator Pro's numbered kinds: 1 HOTP, 2 TOTP, 3 mOTP, 4 Steam, 5 Yandex.
                 switch (integer(entry, "Type"_L1, 2)) {
                 case 2:
@@ -493,7 +503,8 @@ std::optional<ImportResult> parseAppJSON(const QJsonObject &object)
                 account.digits = integer(entry, "Digits"_L1, 6);
                 account.period = integer(entry, "Period"_L1, 30);
                 return staged(std::move(account), std::move(*secret));
-            });
+            },
+            ranking);
     }
     return std::nullopt;
 }

@@ -230,6 +230,15 @@ private Q_SLOTS:
                                            << QStringList {u"Acme|bob|SHA256|8|60"_s, u"Defaults||SHA1|6|30"_s,
                                                   u"Sha512||SHA512|6|30"_s, u"Quoted||SHA1|6|30"_s}
                                            << none;
+        QTest::newRow("Authenticator Pro in Ranking's order")
+            << fixture(uR"({"Authenticators":[
+                {"Issuer":"Third","Secret":"%K","Ranking":2},{"Issuer":"Unranked","Secret":"%K"},
+                {"Issuer":"First","Secret":"%K","Ranking":0},{"Issuer":"Second","Secret":"%K","Ranking":1},
+                {"Issuer":"Tied second","Secret":"%K","Ranking":1}]})"_s)
+            << ok
+            << QStringList {u"First||SHA1|6|30"_s, u"Second||SHA1|6|30"_s, u"Tied second||SHA1|6|30"_s,
+                   u"Third||SHA1|6|30"_s, u"Unranked||SHA1|6|30"_s}
+            << none;
         QTest::newRow("Authenticator Pro left out") << fixture(uR"({"Authenticators":[{"Type":2,"Secret":"%K"},
                 {"Type":1,"Secret":"%K","Counter":5},{"Type":3,"Secret":"abcdef0123456789","Pin":"1234"},
                 {"Type":4,"Secret":"%K","Digits":5},{"Type":5,"Secret":"%K"},{"Type":9,"Secret":"%K"},
