@@ -22,9 +22,8 @@ QString link(const Account &account, QByteArrayView secret, const QList<BackupCo
 /// out are counted into `skips` when given; a payload that cannot be read counts as one damaged entry.
 QList<ParsedAccount> migration(const QString &text, ImportSkips *skips = nullptr);
 
-/// Any text the user brings: 2FAS, Aegis, andOTP, FreeOTP+, Bitwarden (JSON or CSV), Proton Authenticator,
-/// LastPass and Authenticator Pro exports, or every otpauth link in the text. A text whose entries were
-/// all left out fails with `nothingUsable` (only counter-based ones: `hotp`).
+/// Any text the user brings: 2FAS / Aegis exports, or every otpauth link in the text. A text whose
+/// entries were all left out fails with `nothingUsable` (only counter-based ones: `hotp`).
 [[nodiscard]] ImportResult parse(const QString &text);
 /// A known JSON export: its accounts (possibly none) with what it left out, or `encrypted`; nothing when
 /// the object is no known export.
