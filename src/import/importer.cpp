@@ -4,6 +4,7 @@
 #include "core/boundedread.h"
 #include "core/json.h"
 #include "import/backup.h"
+#include "import/importer_apps.h"
 #include "import/importer_p.h"
 
 #include <QFileInfo>
@@ -125,7 +126,7 @@ std::optional<ImportResult> parseJSON(const QJsonObject &object)
         // A vault that is text (or anything else unreadable) is an encrypted export.
         return ImportError::encrypted(u"Aegis"_s);
     }
-    return std::nullopt;
+    return detail::parseAppJSON(object);
 }
 
 ImportResult parse(const QString &text)
@@ -146,6 +147,14 @@ ImportResult parse(const QString &text)
                     skips = result->skips();
             }
         }
+    }
+
+    // Exports whose top level is no JSON object: an andOTP array, a Bitwarden CSV.
+    if (std::optional<ImportResult> result = detail::parseNonObject(trimmed)) {
+        if (result->ok() && !result->accounts().isEmpty())
+            return *result;
+        if (result->ok())
+            skips = result->skips();
     }
 
     // Unicode-aware \s, so a link ends at a no-break space or a line separator as well.
@@ -169,11 +178,14 @@ ImportResult parse(const QString &text)
     }
     if (!accounts.isEmpty())
         return ImportResult(std::move(accounts), linkSkips);
-    skips += linkSkips;
+    // A known export whose entries were all left out: links found in it are mostly those entries again
+    // (Bitwarden and Proton keep links), so they are not counted twice.
+    if (skips.any())
+        return ImportError::nothingUsable(skips);
     // Only counter-based links, rejected ones beside them or not: the counter-based message.
-    if (linkSkips.counter > 0 && skips.steam == 0 && skips.unsupported == 0)
+    if (linkSkips.counter > 0 && linkSkips.steam == 0 && linkSkips.unsupported == 0)
         return ImportError::hotp();
-    return skips.any() ? ImportError::nothingUsable(skips) : ImportError::nothingFound();
+    return linkSkips.any() ? ImportError::nothingUsable(linkSkips) : ImportError::nothingFound();
 }
 
 QList<ParsedAccount> fromPayloads(const QStringList &payloads)
