@@ -317,6 +317,14 @@
         <translation>Standard input cannot be used for both passwords.</translation>
     </message>
     <message>
+        <source>Quillmint çalışıyor ama yanıt vermiyor.</source>
+        <translation>Quillmint is running but not answering.</translation>
+    </message>
+    <message>
+        <source>Dosya çok büyük: en çok %1 MiB içe aktarılabilir.</source>
+        <translation>The file is too large: at most %1 MiB can be imported.</translation>
+    </message>
+    <message>
         <source>Kullanım:
   quillmint [quillmint://…]                 uygulamayı başlatır
   quillmint totp ANAHTAR [--algorithm SHA1|SHA256|SHA512] [--digits N] [--period N] [--at UNIX]
@@ -330,6 +338,8 @@
                                             hesapları çalışan uygulamada gözden geçirmeye sunar
   quillmint export DOSYA --password-file D [--owner-password-file D]
                                             bütün hesapların şifreli yedeğini yazar
+  quillmint export DOSYA --links [--owner-password-file D]
+                                            her hesap için bir otpauth bağlantısı yazar (şifresiz)
   quillmint --help | --version
 
 Parolalar argüman olarak alınmaz: --password-file - standart girdinin ilk satırını okur.
@@ -350,6 +360,8 @@ Kilit açıkken code ve export önce oturum parolanı ister: terminalden ya da c
                                             offers the accounts for review in the running application
   quillmint export FILE --password-file F [--owner-password-file F]
                                             writes an encrypted backup of every account
+  quillmint export FILE --links [--owner-password-file F]
+                                            writes one otpauth link per account (unencrypted)
   quillmint --help | --version
 
 Passwords are never taken as arguments: --password-file - reads the first line of standard input.
@@ -359,12 +371,12 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
 </translation>
     </message>
     <message>
-        <source>Quillmint çalışıyor ama yanıt vermiyor.</source>
-        <translation>Quillmint is running but not answering.</translation>
+        <source>Dışa aktarılacak hesap yok.</source>
+        <translation>There are no accounts to export.</translation>
     </message>
     <message>
-        <source>Dosya çok büyük: en çok %1 MiB içe aktarılabilir.</source>
-        <translation>The file is too large: at most %1 MiB can be imported.</translation>
+        <source>--links şifresiz yazar; --password-file ile birlikte kullanılamaz.</source>
+        <translation>--links writes unencrypted; it cannot be used with --password-file.</translation>
     </message>
 </context>
 <context>
@@ -818,6 +830,14 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
     <message>
         <source>Arama panelini aç</source>
         <translation>Open search panel</translation>
+    </message>
+    <message>
+        <source>Telefona aktar…</source>
+        <translation>Transfer to phone…</translation>
+    </message>
+    <message>
+        <source>hesabı telefona aktarmak</source>
+        <translation>transfer the account to a phone</translation>
     </message>
 </context>
 <context>
@@ -1336,6 +1356,42 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
         <source>Kod, başka bir uygulama onu panodan ilk aldığında silinir. Hiçbir tuşa bakılmaz, izin gerekmez.</source>
         <translation>The code is removed once another application first takes it from the clipboard. No keys are watched, and no permission is needed.</translation>
     </message>
+    <message>
+        <source>Başka uygulamaya taşı</source>
+        <translation>Move to another app</translation>
+    </message>
+    <message>
+        <source>Hesapları Google Authenticator&apos;a ve aktarım kodlarını okuyan başka uygulamalara QR koduyla aktar.</source>
+        <translation>Transfer your accounts by QR code to Google Authenticator and other apps that read its transfer codes.</translation>
+    </message>
+    <message>
+        <source>Telefona aktar…</source>
+        <translation>Transfer to phone…</translation>
+    </message>
+    <message>
+        <source>Bağlantılar olarak dışa aktar…</source>
+        <translation>Export as links…</translation>
+    </message>
+    <message>
+        <source>Dikkat: bağlantı dosyası her anahtarı şifresiz taşır; dosyayı okuyabilen herkes kodlarını üretebilir. Aktarım bitince dosyayı sil.</source>
+        <translation>Caution: the links file holds every key unencrypted; anyone who can read it can generate your codes. Delete the file once the transfer is done.</translation>
+    </message>
+    <message>
+        <source>hesapları telefona aktarmak</source>
+        <translation>transfer the accounts to a phone</translation>
+    </message>
+    <message>
+        <source>bağlantıları dışa aktarmak</source>
+        <translation>export the links</translation>
+    </message>
+    <message>
+        <source>Bağlantıları şifresiz kaydet…</source>
+        <translation>Save links unencrypted…</translation>
+    </message>
+    <message>
+        <source>Quillmint bağlantıları.txt</source>
+        <translation>Quillmint links.txt</translation>
+    </message>
 </context>
 <context>
     <name>ShortcutRecorder</name>
@@ -1412,6 +1468,60 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
     <message>
         <source>Ayarlar dosyası okunamadı. Eski dosya %1 olarak saklandı.</source>
         <translation>The settings file could not be read. The old file was kept as %1.</translation>
+    </message>
+    <message>
+        <source>%1 sıradan bir dosya değil. Başka bir yere kaydet.</source>
+        <translation>%1 is not a regular file. Save somewhere else.</translation>
+    </message>
+    <message>
+        <source>Bağlantılar yazılamadı: %1</source>
+        <translation>Could not write the links: %1</translation>
+    </message>
+    <message>
+        <source>Bağlantılar kaydedildi.</source>
+        <translation>Links saved.</translation>
+    </message>
+</context>
+<context>
+    <name>TransferSheet</name>
+    <message>
+        <source>‹ Önceki</source>
+        <translation>‹ Previous</translation>
+    </message>
+    <message>
+        <source>Sonraki ›</source>
+        <translation>Next ›</translation>
+    </message>
+    <message>
+        <source>Telefona aktar</source>
+        <translation>Transfer to phone</translation>
+    </message>
+    <message>
+        <source>Google Authenticator&apos;da: ⋮ › Hesapları aktar › Hesapları içe aktar, sonra buradaki her kodu sırayla tara.</source>
+        <translation>In Google Authenticator: ⋮ › Transfer accounts › Import accounts, then scan each code here in turn.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hesap bu yolla aktarılamaz (30 saniyeden farklı süre, 6 ya da 8 dışında basamak ya da çok uzun ad). Onları Ayarlar › Veri › Bağlantılar olarak dışa aktar ile taşı.</source>
+        <translation>
+            <numerusform>%n account cannot be transferred this way (a period other than 30 seconds, digits other than 6 or 8, or a very long name). Move it with Settings › Data › Export as links.</numerusform>
+            <numerusform>%n accounts cannot be transferred this way (a period other than 30 seconds, digits other than 6 or 8, or a very long name). Move them with Settings › Data › Export as links.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Kodlar anahtarları şifresiz taşır; yalnız kimse ekranını görmüyorken göster. Hiçbir yere kaydedilmez ve bu pencere kapanınca silinir.</source>
+        <translation>The codes carry the keys unencrypted; show them only when nobody can see your screen. They are saved nowhere and are discarded when this window closes.</translation>
+    </message>
+    <message>
+        <source>Kapat</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Aktarılabilecek hesap yok.</source>
+        <translation>No account can be transferred.</translation>
+    </message>
+    <message>
+        <source>Bu kod çizilemedi.</source>
+        <translation>This code could not be drawn.</translation>
     </message>
 </context>
 <context>

@@ -317,6 +317,14 @@
         <translation>La entrada estándar no puede usarse para las dos contraseñas.</translation>
     </message>
     <message>
+        <source>Quillmint çalışıyor ama yanıt vermiyor.</source>
+        <translation>Quillmint se está ejecutando pero no responde.</translation>
+    </message>
+    <message>
+        <source>Dosya çok büyük: en çok %1 MiB içe aktarılabilir.</source>
+        <translation>El archivo es demasiado grande: se pueden importar como máximo %1 MiB.</translation>
+    </message>
+    <message>
         <source>Kullanım:
   quillmint [quillmint://…]                 uygulamayı başlatır
   quillmint totp ANAHTAR [--algorithm SHA1|SHA256|SHA512] [--digits N] [--period N] [--at UNIX]
@@ -330,6 +338,8 @@
                                             hesapları çalışan uygulamada gözden geçirmeye sunar
   quillmint export DOSYA --password-file D [--owner-password-file D]
                                             bütün hesapların şifreli yedeğini yazar
+  quillmint export DOSYA --links [--owner-password-file D]
+                                            her hesap için bir otpauth bağlantısı yazar (şifresiz)
   quillmint --help | --version
 
 Parolalar argüman olarak alınmaz: --password-file - standart girdinin ilk satırını okur.
@@ -350,6 +360,8 @@ Kilit açıkken code ve export önce oturum parolanı ister: terminalden ya da c
                                             ofrece las cuentas para revisar en la aplicación en marcha
   quillmint export ARCHIVO --password-file A [--owner-password-file A]
                                             escribe una copia cifrada de todas las cuentas
+  quillmint export ARCHIVO --links [--owner-password-file A]
+                                            escribe un enlace otpauth por cuenta (sin cifrar)
   quillmint --help | --version
 
 Las contraseñas nunca se toman como argumentos: --password-file - lee la primera línea de la entrada estándar.
@@ -359,12 +371,12 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
 </translation>
     </message>
     <message>
-        <source>Quillmint çalışıyor ama yanıt vermiyor.</source>
-        <translation>Quillmint se está ejecutando pero no responde.</translation>
+        <source>Dışa aktarılacak hesap yok.</source>
+        <translation>No hay cuentas que exportar.</translation>
     </message>
     <message>
-        <source>Dosya çok büyük: en çok %1 MiB içe aktarılabilir.</source>
-        <translation>El archivo es demasiado grande: se pueden importar como máximo %1 MiB.</translation>
+        <source>--links şifresiz yazar; --password-file ile birlikte kullanılamaz.</source>
+        <translation>--links escribe sin cifrar; no se puede usar con --password-file.</translation>
     </message>
 </context>
 <context>
@@ -818,6 +830,14 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
     <message>
         <source>Arama panelini aç</source>
         <translation>Abrir panel de búsqueda</translation>
+    </message>
+    <message>
+        <source>Telefona aktar…</source>
+        <translation>Transferir al teléfono…</translation>
+    </message>
+    <message>
+        <source>hesabı telefona aktarmak</source>
+        <translation>transferir la cuenta a un teléfono</translation>
     </message>
 </context>
 <context>
@@ -1336,6 +1356,42 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
         <source>Kod, başka bir uygulama onu panodan ilk aldığında silinir. Hiçbir tuşa bakılmaz, izin gerekmez.</source>
         <translation>El código se borra cuando otra aplicación lo toma del portapapeles por primera vez. No se vigila ninguna tecla y no hace falta ningún permiso.</translation>
     </message>
+    <message>
+        <source>Başka uygulamaya taşı</source>
+        <translation>Mover a otra aplicación</translation>
+    </message>
+    <message>
+        <source>Hesapları Google Authenticator&apos;a ve aktarım kodlarını okuyan başka uygulamalara QR koduyla aktar.</source>
+        <translation>Transfiere tus cuentas con códigos QR a Google Authenticator y a otras aplicaciones que leen sus códigos de transferencia.</translation>
+    </message>
+    <message>
+        <source>Telefona aktar…</source>
+        <translation>Transferir al teléfono…</translation>
+    </message>
+    <message>
+        <source>Bağlantılar olarak dışa aktar…</source>
+        <translation>Exportar como enlaces…</translation>
+    </message>
+    <message>
+        <source>Dikkat: bağlantı dosyası her anahtarı şifresiz taşır; dosyayı okuyabilen herkes kodlarını üretebilir. Aktarım bitince dosyayı sil.</source>
+        <translation>Atención: el archivo de enlaces guarda todas las claves sin cifrar; cualquiera que pueda leerlo puede generar tus códigos. Borra el archivo cuando termines la transferencia.</translation>
+    </message>
+    <message>
+        <source>hesapları telefona aktarmak</source>
+        <translation>transferir las cuentas a un teléfono</translation>
+    </message>
+    <message>
+        <source>bağlantıları dışa aktarmak</source>
+        <translation>exportar los enlaces</translation>
+    </message>
+    <message>
+        <source>Bağlantıları şifresiz kaydet…</source>
+        <translation>Guardar enlaces sin cifrar…</translation>
+    </message>
+    <message>
+        <source>Quillmint bağlantıları.txt</source>
+        <translation>Enlaces de Quillmint.txt</translation>
+    </message>
 </context>
 <context>
     <name>ShortcutRecorder</name>
@@ -1412,6 +1468,60 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
     <message>
         <source>Ayarlar dosyası okunamadı. Eski dosya %1 olarak saklandı.</source>
         <translation>No se pudo leer el archivo de ajustes. El archivo anterior se guardó como %1.</translation>
+    </message>
+    <message>
+        <source>%1 sıradan bir dosya değil. Başka bir yere kaydet.</source>
+        <translation>%1 no es un archivo normal. Guárdalo en otro sitio.</translation>
+    </message>
+    <message>
+        <source>Bağlantılar yazılamadı: %1</source>
+        <translation>No se pudieron escribir los enlaces: %1</translation>
+    </message>
+    <message>
+        <source>Bağlantılar kaydedildi.</source>
+        <translation>Enlaces guardados.</translation>
+    </message>
+</context>
+<context>
+    <name>TransferSheet</name>
+    <message>
+        <source>‹ Önceki</source>
+        <translation>‹ Anterior</translation>
+    </message>
+    <message>
+        <source>Sonraki ›</source>
+        <translation>Siguiente ›</translation>
+    </message>
+    <message>
+        <source>Telefona aktar</source>
+        <translation>Transferir al teléfono</translation>
+    </message>
+    <message>
+        <source>Google Authenticator&apos;da: ⋮ › Hesapları aktar › Hesapları içe aktar, sonra buradaki her kodu sırayla tara.</source>
+        <translation>En Google Authenticator: ⋮ › Transferir cuentas › Importar cuentas y luego escanea cada código de aquí por orden.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hesap bu yolla aktarılamaz (30 saniyeden farklı süre, 6 ya da 8 dışında basamak ya da çok uzun ad). Onları Ayarlar › Veri › Bağlantılar olarak dışa aktar ile taşı.</source>
+        <translation>
+            <numerusform>%n cuenta no se puede transferir así (periodo distinto de 30 segundos, dígitos distintos de 6 u 8 o un nombre muy largo). Muévela con Ajustes › Datos › Exportar como enlaces.</numerusform>
+            <numerusform>%n cuentas no se pueden transferir así (periodo distinto de 30 segundos, dígitos distintos de 6 u 8 o un nombre muy largo). Muévelas con Ajustes › Datos › Exportar como enlaces.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Kodlar anahtarları şifresiz taşır; yalnız kimse ekranını görmüyorken göster. Hiçbir yere kaydedilmez ve bu pencere kapanınca silinir.</source>
+        <translation>Los códigos llevan las claves sin cifrar; muéstralos solo cuando nadie vea tu pantalla. No se guardan en ningún sitio y se descartan al cerrar esta ventana.</translation>
+    </message>
+    <message>
+        <source>Kapat</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Aktarılabilecek hesap yok.</source>
+        <translation>No hay cuentas que se puedan transferir.</translation>
+    </message>
+    <message>
+        <source>Bu kod çizilemedi.</source>
+        <translation>No se pudo dibujar este código.</translation>
     </message>
 </context>
 <context>
