@@ -3,10 +3,11 @@
 #include "import/importer_p.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QUrl>
 #include <QUrlQuery>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -15,8 +16,10 @@ namespace {
 /// Optional sign and ASCII digits only, within 64 bits; anything else counts as absent.
 std::optional<qint64> decimal(const QString &text)
 {
-    static const QRegularExpression pattern(u"\\A[+-]?[0-9]+\\z"_s);
-    if (!pattern.match(text).hasMatch())
+    QStringView digits(text);
+    if (digits.startsWith(u'+') || digits.startsWith(u'-'))
+        digits = digits.sliced(1);
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return std::nullopt;
     bool ok = false;
     const qint64 value = text.toLongLong(&ok, 10);
@@ -37,14 +40,25 @@ struct LabelBytes {
     explicit LabelBytes(const QString &onceDecoded)
     {
         const QByteArray text = onceDecoded.toUtf8();
-        const auto hex = [](char c) { return QByteArrayView("0123456789abcdefABCDEF").contains(c); };
+        const auto hex = [](char c) -> int {
+            if (c >= '0' && c <= '9')
+                return c - '0';
+            if (c >= 'a' && c <= 'f')
+                return c - 'a' + 10;
+            if (c >= 'A' && c <= 'F')
+                return c - 'A' + 10;
+            return -1;
+        };
+        // Byte by byte without a temporary per byte: imports read tens of thousands of labels.
+        bytes.reserve(text.size());
+        escaped.reserve(text.size());
         for (qsizetype i = 0; i < text.size(); ++i) {
             const bool escape = text[i] == '%';
-            if (escape && !(i + 2 < text.size() && hex(text[i + 1]) && hex(text[i + 2]))) {
+            if (escape && !(i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0)) {
                 keep(text);
                 return;
             }
-            bytes.append(escape ? QByteArray::fromHex(text.mid(i + 1, 2)) : text.mid(i, 1));
+            bytes.append(escape ? char(hex(text[i + 1]) * 16 + hex(text[i + 2])) : text[i]);
             escaped.append(escape);
             if (escape)
                 i += 2;
