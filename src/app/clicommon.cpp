@@ -294,7 +294,14 @@ std::optional<int> readImportInput(Io &io, const QString &path, const QString &p
         return io.failure(ImportError::badFile().message());
     input.bytes = std::move(*bytes);
 
-    if (Importer::isOwnBackup(input.fileName) || Importer::isOwnBackupContent(input.bytes)) {
+    const bool ownBackup = Importer::isOwnBackup(input.fileName) || Importer::isOwnBackupContent(input.bytes);
+    // Another application's encrypted export is read with a password only when one is offered;
+    // without, its advice to export without encryption stands.
+    const auto encryptedExport = [&] {
+        const ImportResult plain = Importer::parseUtf8(input.bytes);
+        return !plain.ok() && plain.error().passwordCanOpen();
+    };
+    if (ownBackup || (!passwordFile.isEmpty() && encryptedExport())) {
         if (passwordFile.isEmpty())
             return missingPassword();
         std::optional<SecretText> password = io.readPassword(passwordFile);
@@ -316,7 +323,7 @@ ImportOutcome importBytes(const QByteArray &bytes, const QString &fileName, cons
             return {{}, {}, QCoreApplication::translate("Scan", "QR kod bir 2FA hesabı içermiyor.")};
         return {accounts, {}, {}};
     }
-    return outcomeOf(Importer::load(bytes, fileName, QString()));
+    return outcomeOf(Importer::load(bytes, fileName, password));
 }
 
 } // namespace Cli

@@ -100,7 +100,8 @@ enum class JsonDetail { withSecrets, recordsOnly };
 /// The array that `parse` (withSecrets) and `list --json` (recordsOnly) print, in list order.
 QByteArray accountsJson(const QList<ParsedAccount> &accounts, JsonDetail detail);
 
-/// The file an import reads, with the password of an own backup; the bytes are wiped when it goes.
+/// The file an import reads, with the password of an own backup or of another application's encrypted
+/// export; the bytes are wiped when it goes.
 struct ImportInput {
     ImportInput() = default;
     ImportInput(const ImportInput &) = delete;
@@ -116,11 +117,12 @@ struct ImportInput {
 };
 
 /// Reads FILE (standard input for "-") once, and the password from `passwordFile` when the file is an
-/// own backup by name or content. A finished exit status when that failed (the message is written).
+/// own backup by name or content, or an encrypted export that a password opens and `passwordFile` is given. A finished
+/// exit status when that failed (the message is written).
 std::optional<int> readImportInput(Io &io, const QString &path, const QString &passwordFile, ImportInput &input);
 
-/// What an import of bytes read once stages: own backups opened with `password`, images searched for
-/// QR codes, anything else read as text. The command line and the running application judge alike.
+/// What an import of bytes read once stages: own backups and encrypted exports opened with `password`, images searched
+/// for QR codes, anything else read as text. The command line and the running application judge alike.
 struct ImportOutcome {
     QList<ParsedAccount> accounts;
     /// What was left out of `accounts`.

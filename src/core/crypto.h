@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 /// What the application asks of OpenSSL. It lives in libquillmint-crypto.so beside the application
@@ -28,6 +29,10 @@ struct CryptoFunctions {
     std::optional<QByteArray> (*seal)(const unsigned char *key, const QByteArray &plaintext);
     /// The plaintext of such a box, or nothing when it does not authenticate under the key.
     std::optional<QByteArray> (*open)(const unsigned char *key, const QByteArray &box);
+    /// scrypt (RFC 7914) filling all of `key`, refusing to use more than `maxMemory` bytes; false when
+    /// OpenSSL fails or the parameters need more. Callers bound the parameters of untrusted files first.
+    bool (*scrypt)(QByteArrayView password, QByteArrayView salt, std::uint64_t n, std::uint64_t r, std::uint64_t p,
+        std::uint64_t maxMemory, QByteArray &key);
 };
 
 /// Weak, so that a program linking the part in uses it; the application loads it from its module.

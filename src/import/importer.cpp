@@ -29,10 +29,9 @@ qint64 integer(const QJsonObject &object, QLatin1StringView key, qint64 fallback
     return Json::exactInteger(object.value(key)).value_or(fallback);
 }
 
-/// The objects of an array member; nothing unless the member is an array made only of objects.
-std::optional<QList<QJsonObject>> objects(const QJsonObject &object, QLatin1StringView key)
+/// The objects of an array; nothing unless the value is an array made only of objects.
+std::optional<QList<QJsonObject>> objects(const QJsonValue &value)
 {
-    const QJsonValue value = object.value(key);
     if (!value.isArray())
         return std::nullopt;
     const QJsonArray array = value.toArray();
@@ -44,6 +43,12 @@ std::optional<QList<QJsonObject>> objects(const QJsonObject &object, QLatin1Stri
         result.append(element.toObject());
     }
     return result;
+}
+
+/// The objects of an array member.
+std::optional<QList<QJsonObject>> objects(const QJsonObject &object, QLatin1StringView key)
+{
+    return objects(object.value(key));
 }
 
 std::optional<ParsedAccount> twoFASService(const QJsonObject &service, ImportSkips &skips)
@@ -108,13 +113,22 @@ template <typename Reader> ImportResult readAll(const QList<QJsonObject> &items,
 
 namespace Importer {
 
-std::optional<ImportResult> parseJSON(const QJsonObject &object)
+std::optional<ImportResult> parseJSON(const QJsonObject &object, const QString &password)
 {
     const std::optional<QList<QJsonObject>> services = objects(object, "services"_L1);
     if (object.contains("servicesEncrypted"_L1)) {
         const QJsonValue plain = object.value("services"_L1);
-        if (!plain.isArray() || plain.toArray().isEmpty())
-            return ImportError::encrypted(u"2FAS"_s);
+        if (!plain.isArray() || plain.toArray().isEmpty()) {
+            if (password.isEmpty())
+                return ImportError::encrypted(u"2FAS"_s);
+            auto opened = detail::openTwoFASBackup(object, password);
+            if (const ImportError *error = std::get_if<ImportError>(&opened))
+                return *error;
+            const std::optional<QList<QJsonObject>> decrypted = objects(std::get<QJsonArray>(opened));
+            if (!decrypted)
+                return ImportError::badFile();
+            return readAll(*decrypted, twoFASService);
+        }
     }
     if (services)
         return readAll(*services, twoFASService);
@@ -124,12 +138,20 @@ std::optional<ImportResult> parseJSON(const QJsonObject &object)
         if (const std::optional<QList<QJsonObject>> entries = objects(db, "entries"_L1))
             return readAll(*entries, aegisEntry);
         // A vault that is text (or anything else unreadable) is an encrypted export.
-        return ImportError::encrypted(u"Aegis"_s);
+        if (password.isEmpty())
+            return ImportError::encrypted(u"Aegis"_s);
+        auto opened = detail::openAegisVault(object, password);
+        if (const ImportError *error = std::get_if<ImportError>(&opened))
+            return *error;
+        const std::optional<QList<QJsonObject>> decrypted = objects(std::get<QJsonObject>(opened), "entries"_L1);
+        if (!decrypted)
+            return ImportError::badFile();
+        return readAll(*decrypted, aegisEntry);
     }
     return detail::parseAppJSON(object);
 }
 
-ImportResult parse(const QString &text)
+ImportResult parse(const QString &text, const QString &password)
 {
     const QString trimmed = text.trimmed();
 
@@ -138,8 +160,9 @@ ImportResult parse(const QString &text)
     if (trimmed.startsWith(u'{')) {
         const QJsonDocument document = QJsonDocument::fromJson(trimmed.toUtf8());
         if (document.isObject()) {
-            if (std::optional<ImportResult> result = parseJSON(document.object())) {
-                if (!result->ok() && result->error().kind == ImportError::Kind::encrypted)
+            if (std::optional<ImportResult> result = parseJSON(document.object(), password)) {
+                // Encrypted, or encrypted and not opened: no link in it can be read either.
+                if (!result->ok())
                     return *result;
                 if (result->ok() && !result->accounts().isEmpty())
                     return *result;
@@ -218,7 +241,7 @@ ImportResult load(const QByteArray &bytes, const QString &fileName, const QStrin
 {
     if (isOwnBackup(fileName) || isOwnBackupContent(bytes))
         return Backup::open(bytes, password);
-    return parseUtf8(bytes);
+    return parseUtf8(bytes, password);
 }
 
 ImportResult loadFile(const QString &path, const QString &password)
@@ -229,13 +252,13 @@ ImportResult loadFile(const QString &path, const QString &password)
     return load(*bytes, path, password);
 }
 
-ImportResult parseUtf8(const QByteArray &bytes)
+ImportResult parseUtf8(const QByteArray &bytes, const QString &password)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError())
         return ImportError::badFile();
-    return parse(text);
+    return parse(text, password);
 }
 
 } // namespace Importer

@@ -45,10 +45,11 @@ MigrationTransfer migrationLinks(const QList<ParsedAccount> &accounts, qint32 ba
 
 /// Any text the user brings: 2FAS / Aegis exports, or every otpauth link in the text. A text whose
 /// entries were all left out fails with `nothingUsable` (only counter-based ones: `hotp`).
-[[nodiscard]] ImportResult parse(const QString &text);
-/// A known JSON export: its accounts (possibly none) with what it left out, or `encrypted`; nothing when
-/// the object is no known export.
-std::optional<ImportResult> parseJSON(const QJsonObject &object);
+/// Encrypted exports are opened with `password`; without one they fail with `encrypted`.
+[[nodiscard]] ImportResult parse(const QString &text, const QString &password = {});
+/// A known JSON export: its accounts (possibly none) with what it left out, or `encrypted` (no
+/// password), `wrongPassword` or `badFile` for an encrypted one; nothing when the object is no known export.
+std::optional<ImportResult> parseJSON(const QJsonObject &object, const QString &password = {});
 
 /// Every account in a set of QR payloads, in order; payloads that hold none are skipped silently.
 QList<ParsedAccount> fromPayloads(const QStringList &payloads);
@@ -57,12 +58,13 @@ QList<ParsedAccount> fromPayloads(const QStringList &payloads);
 inline constexpr qint64 maxInputSize = 64 * 1024 * 1024;
 
 /// Text from a file or standard input: strict UTF-8 (badFile otherwise), then `parse`.
-[[nodiscard]] ImportResult parseUtf8(const QByteArray &bytes);
+[[nodiscard]] ImportResult parseUtf8(const QByteArray &bytes, const QString &password = {});
 /// The file loader over an input already read once; `fileName` is empty for standard input.
-/// Own backups, by name or by content, are opened with `password`; anything else goes through `parseUtf8`.
-[[nodiscard]] ImportResult load(const QByteArray &bytes, const QString &fileName, const QString &password);
+/// Own backups, by name or by content, are opened with `password`; anything else goes through `parseUtf8`
+/// with it, for other applications' encrypted exports.
+[[nodiscard]] ImportResult load(const QByteArray &bytes, const QString &fileName, const QString &password = {});
 /// The file loader over a path: read once, at most maxInputSize bytes (badFile beyond), then `load`.
-[[nodiscard]] ImportResult loadFile(const QString &path, const QString &password);
+[[nodiscard]] ImportResult loadFile(const QString &path, const QString &password = {});
 /// Whether a file name has the own-backup extension.
 bool isOwnBackup(const QString &path);
 /// Whether bytes are an own backup whatever their name: a JSON object with "salt" and "box" members.

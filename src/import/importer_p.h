@@ -1,13 +1,18 @@
 #pragma once
 
 #include "core/account.h"
+#include "import/importer.h"
 #include "import/importerror.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 #include <QStringView>
 #include <QUrl>
 
+#include <cstdint>
 #include <optional>
+#include <variant>
 
 /// Small rules shared by the readers of links, transfer payloads and JSON exports.
 namespace Importer::detail {
@@ -74,5 +79,23 @@ inline OTPAlgorithm algorithmFromText(const QString &text)
 {
     return otpAlgorithmFromRawValue(text.toUpper()).value_or(OTPAlgorithm::sha1);
 }
+
+/// What key derivation may cost for one file, checked before anything is derived: a file is untrusted.
+struct KdfLimits {
+    /// Bytes scrypt may hold at once, 128·r·(N + p + 2): the import's input cap.
+    std::uint64_t memory = std::uint64_t(maxInputSize);
+    /// N·r·p summed over every password slot tried: sixteen times an Aegis default slot (2^15·8·1).
+    std::uint64_t work = std::uint64_t(1) << 22;
+};
+
+/// The plain content (the `db` object) of an encrypted Aegis vault: the master key from the first
+/// password slot the password opens, then the vault. badFile for a malformed vault or one whose
+/// slots ask more than `limits`; wrongPassword when no slot opens or the vault does not authenticate.
+std::variant<QJsonObject, ImportError> openAegisVault(
+    const QJsonObject &vault, const QString &password, const KdfLimits &limits = {});
+
+/// The services of an encrypted 2FAS backup (`servicesEncrypted`, with its `reference` when present).
+/// badFile for a malformed backup, wrongPassword when either part does not authenticate.
+std::variant<QJsonArray, ImportError> openTwoFASBackup(const QJsonObject &backup, const QString &password);
 
 } // namespace Importer::detail

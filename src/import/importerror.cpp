@@ -26,6 +26,11 @@ QString ImportError::message() const
     return {};
 }
 
+bool ImportError::passwordCanOpen() const
+{
+    return kind == Kind::encrypted && (appName == u"Aegis" || appName == u"2FAS");
+}
+
 QString ImportSkips::message() const
 {
     if (!any())

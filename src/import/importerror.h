@@ -50,6 +50,9 @@ struct ImportError {
     }
 
     QString message() const;
+    /// Whether the input is an encrypted export this application opens with its password, so the
+    /// user can be asked for one.
+    bool passwordCanOpen() const;
 
     friend bool operator==(const ImportError &, const ImportError &) = default;
 };

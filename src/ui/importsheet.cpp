@@ -1,5 +1,6 @@
 #include "ui/importsheet.h"
 
+#include "core/wipe.h"
 #include "import/importer.h"
 #include "store/store.h"
 #include "ui/sheetparts.h"
@@ -39,8 +40,9 @@ QList<Guide> guides()
             ImportSheet::tr("Dışa aktarma yok. Her sitede 2FA ayarına girip yeni QR kodu Quillmint ile tara. Microsoft "
                             "hesabındaki \"Onayla\" bildirimi yalnız Microsoft'un uygulamasında çalışır.")},
         {u"Authy"_s, ImportSheet::tr("Authy dışa aktarmaya izin vermez. Hesapları sitelerden yeniden ekle.")},
-        {u"2FAS"_s, ImportSheet::tr("Ayarlar › 2FAS Yedekleri › Dışa aktar, şifresiz. Dosyayı seç, sonra sil.")},
-        {u"Aegis"_s, ImportSheet::tr("Ayarlar › İçe/Dışa aktar › Dışa aktar, şifresiz JSON.")},
+        {u"2FAS"_s,
+            ImportSheet::tr("Ayarlar › 2FAS Yedekleri › Dışa aktar. Dosyayı seç; şifreliyse parolası sorulur.")},
+        {u"Aegis"_s, ImportSheet::tr("Ayarlar › İçe/Dışa aktar › Dışa aktar, JSON. Şifreliyse parolası sorulur.")},
         {ImportSheet::tr("Ente Auth, Bitwarden, diğerleri"),
             ImportSheet::tr("Düz metin dışa aktarma otpauth bağlantıları içerir; dosyayı seç ya da yapıştır.")},
     };
@@ -127,8 +129,8 @@ ImportSheet::ImportSheet(Store &store, QWidget *parent)
     layout->addSpacing(4);
     layout->addWidget(SheetParts::label(tr("Dosyadan"), TextStyle::semibold));
     layout->addWidget(
-        SheetParts::label(tr("2FAS ve Aegis şifresiz yedeği, otpauth bağlantıları içeren metin dosyası ya "
-                             "da Quillmint şifreli yedeği."),
+        SheetParts::label(tr("2FAS ve Aegis yedeği (şifreli ya da değil), otpauth bağlantıları içeren metin "
+                             "dosyası ya da Quillmint şifreli yedeği."),
             TextStyle::callout, true));
     m_pick = new QPushButton(tr("Dosya seç…"));
     m_pick->setAutoDefault(false);
@@ -212,22 +214,30 @@ void ImportSheet::updateButtons()
 
 void ImportSheet::read()
 {
-    run([text = m_text->toPlainText()] { return Importer::parse(text); }, true);
+    run([text = m_text->toPlainText()](const QString &password) { return Importer::parse(text, password); }, {}, true);
 }
 
 // Reading runs on a worker thread, so that an export of tens of thousands of accounts, or a backup's
 // key derivation, never freezes the windows; the outcome is applied here when it is back.
-void ImportSheet::run(std::function<ImportResult()> reader, bool fromText)
+void ImportSheet::run(std::function<ImportResult(const QString &)> reader, const QString &password, bool fromText)
 {
     m_reading = true;
     updateButtons();
     auto outcome = std::make_shared<std::optional<ImportResult>>();
     auto *watcher = new QFutureWatcher<void>(this);
-    connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher, outcome, fromText] {
+    connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher, outcome, reader, password, fromText] {
         watcher->deleteLater();
         m_reading = false;
         updateButtons();
         const ImportResult &result = **outcome;
+        if (!result.ok() && password.isEmpty() && result.error().passwordCanOpen()) {
+            // Another application's encrypted export: its password opens it here, as for our own backups.
+            m_error->setMessage(QString());
+            const QString advice = result.error().message();
+            askPassword([this, reader, fromText](const QString &typed) { run(reader, typed, fromText); },
+                [this, advice] { m_error->setMessage(advice); });
+            return;
+        }
         if (!result.ok()) {
             m_error->setMessage(result.error().message());
             return;
@@ -237,7 +247,7 @@ void ImportSheet::run(std::function<ImportResult()> reader, bool fromText)
         m_error->setMessage(QString());
         m_store.setPending(result.accounts(), result.skips());
     });
-    watcher->setFuture(QtConcurrent::run([reader = std::move(reader), outcome] { outcome->emplace(reader()); }));
+    watcher->setFuture(QtConcurrent::run([reader, password, outcome] { outcome->emplace(reader(password)); }));
 }
 
 void ImportSheet::pickFile()
@@ -246,26 +256,29 @@ void ImportSheet::pickFile()
     if (path.isEmpty())
         return;
     if (Importer::isOwnBackup(path)) {
-        askPassword(path);
+        askPassword([this, path](const QString &password) { load(path, password); });
         return;
     }
     load(path, QString());
 }
 
-void ImportSheet::askPassword(const QString &path)
+void ImportSheet::askPassword(std::function<void(const QString &)> readWith, std::function<void()> cancelled)
 {
     delete m_prompt;
     auto *prompt = new PasswordPrompt(this);
     prompt->setAttribute(Qt::WA_DeleteOnClose);
     m_prompt = prompt;
-    connect(prompt, &QDialog::accepted, this, [this, prompt, path] {
-        const QString password = prompt->takePassword();
-        load(path, password);
+    connect(prompt, &QDialog::accepted, this, [prompt, readWith = std::move(readWith)] {
+        QString password = prompt->takePassword();
+        readWith(password);
+        wipeSecret(password);
     });
+    if (cancelled)
+        connect(prompt, &QDialog::rejected, this, std::move(cancelled));
     prompt->open();
 }
 
 void ImportSheet::load(const QString &path, const QString &password)
 {
-    run([path, password] { return Importer::loadFile(path, password); }, false);
+    run([path](const QString &typed) { return Importer::loadFile(path, typed); }, password, false);
 }

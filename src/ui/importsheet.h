@@ -32,7 +32,7 @@ public:
 
     /// The current failure message; empty when there is none.
     QString error() const;
-    /// The prompt for an own backup's password while it is open.
+    /// The prompt for the password of an own backup or an encrypted export while it is open.
     QDialog *passwordPrompt() const { return m_prompt; }
 
     /// Closing the sheet, for whatever reason, also closes an open password prompt.
@@ -45,9 +45,12 @@ private:
     void updateButtons();
     void read();
     void pickFile();
-    void askPassword(const QString &path);
+    /// Reads with the password typed into the prompt, unless the prompt is cancelled (then `cancelled`).
+    void askPassword(std::function<void(const QString &)> readWith, std::function<void()> cancelled = {});
     void load(const QString &path, const QString &password);
-    void run(std::function<ImportResult()> reader, bool fromText);
+    /// `reader` is called with `password` on a worker. An encrypted export read without a password
+    /// asks for one and is read again with it.
+    void run(std::function<ImportResult(const QString &)> reader, const QString &password, bool fromText);
 
     Store &m_store;
     QPlainTextEdit *m_text;

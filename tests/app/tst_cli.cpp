@@ -1,5 +1,6 @@
 // The command line as scripts see it: exit statuses, exact output, messages in the system language.
 
+#include "../import/encryptedwriter.h"
 #include "../store/privatekeyring.h"
 #include "core/base32.h"
 #include "import/backup.h"
@@ -142,6 +143,7 @@ class TestCli : public QObject {
         return Backup::seal({account}, backupPassword).value();
     }
     static inline const QString backupPassword = u"doğru parola"_s;
+    static inline const QString exportPassword = u"dışa aktarma parolası"_s;
     static inline const QString backupJson
         = uR"([{"issuer":"Acme","name":"al","algorithm":"SHA1","digits":6,"period":30,"secret":"JBSWY3DPEHPK3PXP","codes":[]}])"_s
         + u'\n';
@@ -535,6 +537,68 @@ private Q_SLOTS:
         const Run result = run(arguments, fileName.isEmpty() ? backup : QByteArray());
         // A usage error adds the help line after the message.
         QVERIFY2(err.isEmpty() ? result.err.isEmpty() : result.err.startsWith(err), qPrintable(result.err));
+        QCOMPARE(result.status, status);
+        QCOMPARE(result.out, status == 0 ? backupJson : QString());
+    }
+
+    // Other applications' encrypted exports open with --password-file; without it their advice stands.
+    void encryptedExports_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("app");
+        QTest::addColumn<bool>("onStandardInput");
+        QTest::addColumn<QByteArray>("passwordFile"); // null: no --password-file
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("err");
+
+        const QByteArray password = exportPassword.toUtf8();
+        const QString wrongPassword = u"Parola yanlış ya da dosya bozuk.\n"_s;
+        for (const QString &app : {u"Aegis"_s, u"2FAS"_s}) {
+            const QString advice = u"%1 yedeği şifreli. Uygulamadan şifresiz dışa aktar ve yeniden dene; dosyayı işin "
+                                   u"bitince sil.\n"_s.arg(app);
+            const auto row
+                = [&](const char *what) { return QString(app + u": "_s + QLatin1StringView(what)).toUtf8(); };
+            QTest::newRow(row("parse").constData()) << u"parse"_s << app << false << password + "\n" << 0 << QString();
+            QTest::newRow(row("parse, CR LF").constData()) << u"parse"_s << app << false << password + "\r\nmore\r\n"
+                                                           << 0 << QString();
+            QTest::newRow(row("parse from standard input").constData())
+                << u"parse"_s << app << true << password << 0 << QString();
+            QTest::newRow(row("parse, wrong password").constData())
+                << u"parse"_s << app << false << "yanlış\n"_ba << 1 << wrongPassword;
+            QTest::newRow(row("parse without a password file").constData())
+                << u"parse"_s << app << false << QByteArray() << 1 << advice;
+            QTest::newRow(row("parse from standard input without a password file").constData())
+                << u"parse"_s << app << true << QByteArray() << 1 << advice;
+            QTest::newRow(row("import, wrong password").constData())
+                << u"import"_s << app << false << "yanlış\n"_ba << 1 << wrongPassword;
+            QTest::newRow(row("import without a password file").constData())
+                << u"import"_s << app << false << QByteArray() << 1 << advice;
+        }
+    }
+    void encryptedExports()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, app);
+        QFETCH(bool, onStandardInput);
+        QFETCH(QByteArray, passwordFile);
+        QFETCH(int, status);
+        QFETCH(QString, err);
+
+        const QJsonObject entry {{u"type"_s, u"totp"_s}, {u"name"_s, u"al"_s}, {u"issuer"_s, u"Acme"_s},
+            {u"info"_s,
+                QJsonObject {{u"secret"_s, u"JBSWY3DPEHPK3PXP"_s}, {u"algo"_s, u"SHA1"_s}, {u"digits"_s, 6},
+                    {u"period"_s, 30}}}};
+        const QJsonObject service {{u"name"_s, u"Acme"_s}, {u"secret"_s, u"JBSWY3DPEHPK3PXP"_s},
+            {u"otp"_s, QJsonObject {{u"account"_s, u"al"_s}, {u"tokenType"_s, u"TOTP"_s}}}};
+        const QByteArray file = EncryptedWriter::toJson(app == u"Aegis"_s
+                ? EncryptedWriter::aegisVault({{u"version"_s, 3}, {u"entries"_s, QJsonArray {entry}}},
+                    {EncryptedWriter::AegisSlot {1, exportPassword, {}}})
+                : EncryptedWriter::twoFASBackup(QJsonArray {service}, exportPassword));
+        QStringList arguments {command, onStandardInput ? u"-"_s : writeFile(u"export.json"_s, file)};
+        if (!passwordFile.isNull())
+            arguments << u"--password-file"_s << writeFile(u"password.txt"_s, passwordFile);
+        const Run result = run(arguments, onStandardInput ? file : QByteArray());
+        QCOMPARE(result.err, err);
         QCOMPARE(result.status, status);
         QCOMPARE(result.out, status == 0 ? backupJson : QString());
     }

@@ -1,3 +1,4 @@
+#include "../import/encryptedwriter.h"
 #include "../import/protowriter.h"
 #include "../store/faultysecretstore.h"
 #include "core/base32.h"
@@ -114,6 +115,8 @@ private Q_SLOTS:
     void importPastedTextWithoutAccounts();
     void importFileWithLinksStagesAndCloses();
     void importOwnBackupAsksForPassword();
+    void importEncryptedExportAsksForPassword_data();
+    void importEncryptedExportAsksForPassword();
     void importClosesWhenAnythingStages();
     void importReadsOnAWorker();
 
@@ -533,6 +536,83 @@ void TestSheets::importOwnBackupAsksForPassword()
     QTRY_VERIFY_WITH_TIMEOUT(!sheet.isVisible(), 30000);
     QCOMPARE(m_store->pending().size(), 1);
     QCOMPARE(m_store->pending().first().account.issuer, u"Acme"_s);
+}
+
+void TestSheets::importEncryptedExportAsksForPassword_data()
+{
+    QTest::addColumn<QString>("app");
+    QTest::addColumn<bool>("pasted");
+    QTest::newRow("Aegis file") << u"Aegis"_s << false;
+    QTest::newRow("2FAS file") << u"2FAS"_s << false;
+    QTest::newRow("pasted Aegis vault") << u"Aegis"_s << true;
+}
+
+// Another application's encrypted export is read once without a password; the prompt of our own
+// backups then asks for its password and it is read again with it.
+void TestSheets::importEncryptedExportAsksForPassword()
+{
+    QFETCH(QString, app);
+    QFETCH(bool, pasted);
+    const QString password = u"dışa aktarma"_s;
+    const QJsonObject entry {{u"type"_s, u"totp"_s}, {u"name"_s, u"ana"_s}, {u"issuer"_s, u"Acme"_s},
+        {u"info"_s, QJsonObject {{u"secret"_s, u"JBSWY3DPEHPK3PXP"_s}}}};
+    const QJsonObject service {{u"name"_s, u"Acme"_s}, {u"secret"_s, u"JBSWY3DPEHPK3PXP"_s},
+        {u"otp"_s, QJsonObject {{u"account"_s, u"ana"_s}}}};
+    const QByteArray file = EncryptedWriter::toJson(app == u"Aegis"_s
+            ? EncryptedWriter::aegisVault(
+                {{u"version"_s, 3}, {u"entries"_s, QJsonArray {entry}}}, {EncryptedWriter::AegisSlot {1, password, {}}})
+            : EncryptedWriter::twoFASBackup(QJsonArray {service}, password));
+    const QString path = m_dir->filePath(u"export.json"_s);
+    writeFile(path, file);
+
+    ImportSheet sheet(*m_store, m_window.get());
+    present(sheet);
+    sheet.chooseFile = [&] { return path; };
+    auto *text = sheet.findChild<QPlainTextEdit *>(u"text"_s);
+    const auto readIt = [&] {
+        if (pasted) {
+            text->setPlainText(QString::fromUtf8(file));
+            QTest::mouseClick(button(&sheet, u"Oku"_s), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(button(&sheet, u"Dosya seç…"_s), Qt::LeftButton);
+        }
+    };
+
+    readIt();
+    QTRY_VERIFY_WITH_TIMEOUT(sheet.passwordPrompt(), 30000);
+    QDialog *prompt = sheet.passwordPrompt();
+    QVERIFY(QTest::qWaitForWindowActive(prompt));
+    QCOMPARE(sheet.error(), QString());
+    auto *field = prompt->findChild<QLineEdit *>(u"password"_s);
+    QTest::keyClicks(field, u"yanlis parola"_s);
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_VERIFY(!sheet.passwordPrompt());
+    QTRY_COMPARE_WITH_TIMEOUT(sheet.error(), wrongPassword, 30000);
+    QVERIFY(!sheet.passwordPrompt()); // a wrong password is said, not asked again
+    QVERIFY(sheet.isVisible());
+    QVERIFY(m_store->pending().isEmpty());
+
+    // "Vazgeç": nothing is read, and the advice for encrypted exports stands.
+    readIt();
+    QTRY_VERIFY_WITH_TIMEOUT(sheet.passwordPrompt(), 30000);
+    QTest::mouseClick(button(sheet.passwordPrompt(), u"Vazgeç"_s), Qt::LeftButton);
+    QTRY_VERIFY(!sheet.passwordPrompt());
+    QCOMPARE(sheet.error(), ImportError::encrypted(app).message());
+    QVERIFY(m_store->pending().isEmpty());
+
+    readIt();
+    QTRY_VERIFY_WITH_TIMEOUT(sheet.passwordPrompt(), 30000);
+    prompt = sheet.passwordPrompt();
+    QVERIFY(QTest::qWaitForWindowActive(prompt));
+    paste(prompt->findChild<QLineEdit *>(u"password"_s), password);
+    QTest::mouseClick(button(prompt, u"Aç"_s), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!sheet.isVisible(), 30000);
+    QCOMPARE(m_store->pending().size(), 1);
+    QCOMPARE(m_store->pending().first().account.issuer, u"Acme"_s);
+    QCOMPARE(m_store->pending().first().account.name, u"ana"_s);
+    QCOMPARE(m_store->pending().first().secret, Base32::decode(u"JBSWY3DPEHPK3PXP"_s).value());
+    if (pasted)
+        QCOMPARE(text->toPlainText(), QString());
 }
 
 void TestSheets::importClosesWhenAnythingStages()

@@ -266,6 +266,15 @@ bool pbkdf2(QByteArrayView password, QByteArrayView salt, unsigned iterations, Q
         == 1;
 }
 
+bool scrypt(QByteArrayView password, QByteArrayView salt, std::uint64_t n, std::uint64_t r, std::uint64_t p,
+    std::uint64_t maxMemory, QByteArray &key)
+{
+    return EVP_PBE_scrypt(password.data(), size_t(password.size()),
+               reinterpret_cast<const unsigned char *>(salt.data()), size_t(salt.size()), n, r, p, maxMemory,
+               reinterpret_cast<unsigned char *>(key.data()), size_t(key.size()))
+        == 1;
+}
+
 struct CipherContextFree {
     void operator()(EVP_CIPHER_CTX *context) const { EVP_CIPHER_CTX_free(context); }
 };
@@ -348,6 +357,6 @@ std::optional<QByteArray> open(const unsigned char *key, const QByteArray &box)
 
 extern "C" const CryptoFunctions *quillmint_crypto()
 {
-    static constexpr CryptoFunctions functions {hmac, forgetKeys, randomBytes, pbkdf2, seal, open};
+    static constexpr CryptoFunctions functions {hmac, forgetKeys, randomBytes, pbkdf2, seal, open, scrypt};
     return &functions;
 }
