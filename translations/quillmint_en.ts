@@ -606,18 +606,6 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
         <translation>Authy does not allow exporting. Add the accounts again from the sites.</translation>
     </message>
     <message>
-        <source>Ayarlar › 2FAS Yedekleri › Dışa aktar, şifresiz. Dosyayı seç, sonra sil.</source>
-        <translation>Settings › 2FAS Backup › Export, unencrypted. Choose the file, then delete it.</translation>
-    </message>
-    <message>
-        <source>Ayarlar › İçe/Dışa aktar › Dışa aktar, şifresiz JSON.</source>
-        <translation>Settings › Import/Export › Export, unencrypted JSON.</translation>
-    </message>
-    <message>
-        <source>Ente Auth, Bitwarden, diğerleri</source>
-        <translation>Ente Auth, Bitwarden, others</translation>
-    </message>
-    <message>
         <source>Düz metin dışa aktarma otpauth bağlantıları içerir; dosyayı seç ya da yapıştır.</source>
         <translation>A plain-text export contains otpauth links; choose the file or paste the text.</translation>
     </message>
@@ -654,10 +642,6 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
         <translation>From a file</translation>
     </message>
     <message>
-        <source>2FAS ve Aegis şifresiz yedeği, otpauth bağlantıları içeren metin dosyası ya da Quillmint şifreli yedeği.</source>
-        <translation>An unencrypted 2FAS or Aegis backup, a text file with otpauth links, or an encrypted Quillmint backup.</translation>
-    </message>
-    <message>
         <source>Dosya seç…</source>
         <translation>Choose file…</translation>
     </message>
@@ -668,6 +652,46 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
     <message>
         <source>Uygulamaya göre</source>
         <translation>By app</translation>
+    </message>
+    <message>
+        <source>Ayarlar › 2FAS Yedekleri › Dışa aktar. Dosyayı seç; şifreliyse parolası sorulur.</source>
+        <translation>Settings › 2FAS Backup › Export. Choose the file; if it is encrypted, you will be asked for its password.</translation>
+    </message>
+    <message>
+        <source>Ayarlar › İçe/Dışa aktar › Dışa aktar, JSON. Şifreliyse parolası sorulur.</source>
+        <translation>Settings › Import/Export › Export, JSON. If it is encrypted, you will be asked for its password.</translation>
+    </message>
+    <message>
+        <source>Menü › Yedekler › Düz yedek (şifresiz JSON). Dosyayı seç, sonra sil.</source>
+        <translation>Menu › Backups › Plain backup (unencrypted JSON). Choose the file, then delete it.</translation>
+    </message>
+    <message>
+        <source>⋮ › Dışa aktar › JSON biçiminde. Dosyayı seç, sonra sil.</source>
+        <translation>⋮ › Export › JSON format. Choose the file, then delete it.</translation>
+    </message>
+    <message>
+        <source>Araçlar › Kasayı dışa aktar › .json ya da .csv, şifresiz. Dosyayı seç, sonra sil.</source>
+        <translation>Tools › Export vault › .json or .csv, unencrypted. Choose the file, then delete it.</translation>
+    </message>
+    <message>
+        <source>Ayarlar › Dışa aktar, parola koymadan. Dosyayı seç, sonra sil.</source>
+        <translation>Settings › Export, without a password. Choose the file, then delete it.</translation>
+    </message>
+    <message>
+        <source>Ayarlar › Hesapları aktar › Dosyaya aktar. Dosyayı seç, sonra sil.</source>
+        <translation>Settings › Transfer accounts › Export to file. Choose the file, then delete it.</translation>
+    </message>
+    <message>
+        <source>⋮ › Yedekle › Dosyaya yedekle, parola koymadan. Dosyayı seç, sonra sil.</source>
+        <translation>⋮ › Back up › Back up to file, without a password. Choose the file, then delete it.</translation>
+    </message>
+    <message>
+        <source>Ente Auth ve diğerleri</source>
+        <translation>Ente Auth and others</translation>
+    </message>
+    <message>
+        <source>2FAS ya da Aegis yedeği (şifreli ya da değil); andOTP, FreeOTP+, Bitwarden, Proton Authenticator, LastPass ya da Authenticator Pro şifresiz yedeği; otpauth bağlantıları içeren metin dosyası ya da Quillmint şifreli yedeği.</source>
+        <translation>A 2FAS or Aegis backup (encrypted or not); an unencrypted backup from andOTP, FreeOTP+, Bitwarden, Proton Authenticator, LastPass or Authenticator Pro; a text file with otpauth links; or an encrypted Quillmint backup.</translation>
     </message>
 </context>
 <context>

@@ -606,18 +606,6 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
         <translation>Authy no permite exportar. Vuelve a añadir las cuentas desde los sitios.</translation>
     </message>
     <message>
-        <source>Ayarlar › 2FAS Yedekleri › Dışa aktar, şifresiz. Dosyayı seç, sonra sil.</source>
-        <translation>Ajustes › Copia de seguridad de 2FAS › Exportar, sin cifrar. Elige el archivo y luego bórralo.</translation>
-    </message>
-    <message>
-        <source>Ayarlar › İçe/Dışa aktar › Dışa aktar, şifresiz JSON.</source>
-        <translation>Ajustes › Importar/Exportar › Exportar, JSON sin cifrar.</translation>
-    </message>
-    <message>
-        <source>Ente Auth, Bitwarden, diğerleri</source>
-        <translation>Ente Auth, Bitwarden, otros</translation>
-    </message>
-    <message>
         <source>Düz metin dışa aktarma otpauth bağlantıları içerir; dosyayı seç ya da yapıştır.</source>
         <translation>Una exportación en texto plano contiene enlaces otpauth; elige el archivo o pega el texto.</translation>
     </message>
@@ -654,10 +642,6 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
         <translation>Desde un archivo</translation>
     </message>
     <message>
-        <source>2FAS ve Aegis şifresiz yedeği, otpauth bağlantıları içeren metin dosyası ya da Quillmint şifreli yedeği.</source>
-        <translation>Una copia sin cifrar de 2FAS o Aegis, un archivo de texto con enlaces otpauth o una copia cifrada de Quillmint.</translation>
-    </message>
-    <message>
         <source>Dosya seç…</source>
         <translation>Elegir archivo…</translation>
     </message>
@@ -668,6 +652,46 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
     <message>
         <source>Uygulamaya göre</source>
         <translation>Según la aplicación</translation>
+    </message>
+    <message>
+        <source>Ayarlar › 2FAS Yedekleri › Dışa aktar. Dosyayı seç; şifreliyse parolası sorulur.</source>
+        <translation>Ajustes › Copia de seguridad de 2FAS › Exportar. Elige el archivo; si está cifrado, se te pedirá su contraseña.</translation>
+    </message>
+    <message>
+        <source>Ayarlar › İçe/Dışa aktar › Dışa aktar, JSON. Şifreliyse parolası sorulur.</source>
+        <translation>Ajustes › Importar/Exportar › Exportar, JSON. Si está cifrado, se te pedirá su contraseña.</translation>
+    </message>
+    <message>
+        <source>Menü › Yedekler › Düz yedek (şifresiz JSON). Dosyayı seç, sonra sil.</source>
+        <translation>Menú › Copias de seguridad › Copia sin cifrar (JSON). Elige el archivo y luego bórralo.</translation>
+    </message>
+    <message>
+        <source>⋮ › Dışa aktar › JSON biçiminde. Dosyayı seç, sonra sil.</source>
+        <translation>⋮ › Exportar › Formato JSON. Elige el archivo y luego bórralo.</translation>
+    </message>
+    <message>
+        <source>Araçlar › Kasayı dışa aktar › .json ya da .csv, şifresiz. Dosyayı seç, sonra sil.</source>
+        <translation>Herramientas › Exportar caja fuerte › .json o .csv, sin cifrar. Elige el archivo y luego bórralo.</translation>
+    </message>
+    <message>
+        <source>Ayarlar › Dışa aktar, parola koymadan. Dosyayı seç, sonra sil.</source>
+        <translation>Ajustes › Exportar, sin contraseña. Elige el archivo y luego bórralo.</translation>
+    </message>
+    <message>
+        <source>Ayarlar › Hesapları aktar › Dosyaya aktar. Dosyayı seç, sonra sil.</source>
+        <translation>Ajustes › Transferir cuentas › Exportar a un archivo. Elige el archivo y luego bórralo.</translation>
+    </message>
+    <message>
+        <source>⋮ › Yedekle › Dosyaya yedekle, parola koymadan. Dosyayı seç, sonra sil.</source>
+        <translation>⋮ › Copia de seguridad › A un archivo, sin contraseña. Elige el archivo y luego bórralo.</translation>
+    </message>
+    <message>
+        <source>Ente Auth ve diğerleri</source>
+        <translation>Ente Auth y otros</translation>
+    </message>
+    <message>
+        <source>2FAS ya da Aegis yedeği (şifreli ya da değil); andOTP, FreeOTP+, Bitwarden, Proton Authenticator, LastPass ya da Authenticator Pro şifresiz yedeği; otpauth bağlantıları içeren metin dosyası ya da Quillmint şifreli yedeği.</source>
+        <translation>Una copia de 2FAS o Aegis (cifrada o no); una copia sin cifrar de andOTP, FreeOTP+, Bitwarden, Proton Authenticator, LastPass o Authenticator Pro; un archivo de texto con enlaces otpauth; o una copia cifrada de Quillmint.</translation>
     </message>
 </context>
 <context>

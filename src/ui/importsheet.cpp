@@ -43,7 +43,16 @@ QList<Guide> guides()
         {u"2FAS"_s,
             ImportSheet::tr("Ayarlar › 2FAS Yedekleri › Dışa aktar. Dosyayı seç; şifreliyse parolası sorulur.")},
         {u"Aegis"_s, ImportSheet::tr("Ayarlar › İçe/Dışa aktar › Dışa aktar, JSON. Şifreliyse parolası sorulur.")},
-        {ImportSheet::tr("Ente Auth, Bitwarden, diğerleri"),
+        {u"andOTP"_s, ImportSheet::tr("Menü › Yedekler › Düz yedek (şifresiz JSON). Dosyayı seç, sonra sil.")},
+        {u"FreeOTP+"_s, ImportSheet::tr("⋮ › Dışa aktar › JSON biçiminde. Dosyayı seç, sonra sil.")},
+        {u"Bitwarden"_s,
+            ImportSheet::tr("Araçlar › Kasayı dışa aktar › .json ya da .csv, şifresiz. Dosyayı seç, sonra sil.")},
+        {u"Proton Authenticator"_s, ImportSheet::tr("Ayarlar › Dışa aktar, parola koymadan. Dosyayı seç, sonra sil.")},
+        {u"LastPass Authenticator"_s,
+            ImportSheet::tr("Ayarlar › Hesapları aktar › Dosyaya aktar. Dosyayı seç, sonra sil.")},
+        {u"Authenticator Pro"_s,
+            ImportSheet::tr("⋮ › Yedekle › Dosyaya yedekle, parola koymadan. Dosyayı seç, sonra sil.")},
+        {ImportSheet::tr("Ente Auth ve diğerleri"),
             ImportSheet::tr("Düz metin dışa aktarma otpauth bağlantıları içerir; dosyayı seç ya da yapıştır.")},
     };
 }
@@ -129,8 +138,9 @@ ImportSheet::ImportSheet(Store &store, QWidget *parent)
     layout->addSpacing(4);
     layout->addWidget(SheetParts::label(tr("Dosyadan"), TextStyle::semibold));
     layout->addWidget(
-        SheetParts::label(tr("2FAS ve Aegis yedeği (şifreli ya da değil), otpauth bağlantıları içeren metin "
-                             "dosyası ya da Quillmint şifreli yedeği."),
+        SheetParts::label(tr("2FAS ya da Aegis yedeği (şifreli ya da değil); andOTP, FreeOTP+, Bitwarden, Proton "
+                             "Authenticator, LastPass ya da Authenticator Pro şifresiz yedeği; otpauth bağlantıları "
+                             "içeren metin dosyası ya da Quillmint şifreli yedeği."),
             TextStyle::callout, true));
     m_pick = new QPushButton(tr("Dosya seç…"));
     m_pick->setAutoDefault(false);

@@ -301,8 +301,9 @@ void TestSheets::manualAddRejects_data()
     QTest::newRow("no names") << u"JBSWY3DPEHPK3PXP"_s << QString() << QString() << u"Sağlayıcı ya da hesap adı yaz."_s;
     QTest::newRow("hotp link") << u"otpauth://hotp/Site:me?secret=JBSWY3DPEHPK3PXP&counter=3"_s << QString()
                                << QString() << hotp;
+    // A link that cannot be read is named as damaged, not passed off as no link at all.
     QTest::newRow("link without key") << u"otpauth://totp/Site:me?issuer=Site"_s << u"Site"_s << u"me"_s
-                                      << nothingFound;
+                                      << u"Bu içerikte eklenebilecek hesap yok. 1 hesap alınmadı: 1 bozuk."_s;
 }
 
 void TestSheets::manualAddRejects()
