@@ -17,17 +17,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-/// A string member, or nothing when it is absent or of another type.
-std::optional<QString> text(const QJsonObject &object, QLatin1StringView key)
-{
-    const QJsonValue value = object.value(key);
-    return value.isString() ? std::optional(value.toString()) : std::nullopt;
-}
-
-qint64 integer(const QJsonObject &object, QLatin1StringView key, qint64 fallback)
-{
-    return Json::exactInteger(object.value(key)).value_or(fallback);
-}
+using Importer::detail::integer;
+using Importer::detail::text;
 
 /// The objects of an array; nothing unless the value is an array made only of objects.
 std::optional<QList<QJsonObject>> objects(const QJsonValue &value)

@@ -16,19 +16,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using Importer::detail::algorithmFromText;
+using Importer::detail::integer;
 using Importer::detail::skipKind;
-
-/// A string member, or nothing when it is absent or of another type.
-std::optional<QString> text(const QJsonObject &object, QLatin1StringView key)
-{
-    const QJsonValue value = object.value(key);
-    return value.isString() ? std::optional(value.toString()) : std::nullopt;
-}
-
-qint64 integer(const QJsonObject &object, QLatin1StringView key, qint64 fallback)
-{
-    return Json::exactInteger(object.value(key)).value_or(fallback);
-}
+using Importer::detail::text;
 
 bool onlyObjects(const QJsonArray &array)
 {

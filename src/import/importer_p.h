@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/account.h"
+#include "core/json.h"
 #include "import/importer.h"
 #include "import/importerror.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 #include <QStringView>
 #include <QUrl>
@@ -61,6 +63,19 @@ inline std::optional<QUrl> strictUrl(const QString &text)
     if (!url.isValid())
         return std::nullopt;
     return url;
+}
+
+/// A string member of an export's object, or nothing when it is absent or of another type.
+inline std::optional<QString> text(const QJsonObject &object, QLatin1StringView key)
+{
+    const QJsonValue value = object.value(key);
+    return value.isString() ? std::optional(value.toString()) : std::nullopt;
+}
+
+/// An integer member: a JSON number with an exact integer value, else `fallback` (a quoted number too).
+inline qint64 integer(const QJsonObject &object, QLatin1StringView key, qint64 fallback)
+{
+    return Json::exactInteger(object.value(key)).value_or(fallback);
 }
 
 /// Counts an entry left out for its kind of code, named in upper case ("HOTP", "STEAM", "MOTP", …).
