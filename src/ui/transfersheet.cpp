@@ -84,10 +84,10 @@ TransferSheet::TransferSheet(const QList<ParsedAccount> &accounts, QWidget *pare
     connect(m_next, &QPushButton::clicked, this, [this] { showPage(m_page + 1); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     // Shortcuts rather than key events, so the arrows page whichever button has the focus.
-    for (const auto &[key, step] : {std::pair {Qt::Key_Left, -1}, {Qt::Key_Up, -1}, {Qt::Key_PageUp, -1},
+    for (const std::pair<Qt::Key, int> &binding : {std::pair {Qt::Key_Left, -1}, {Qt::Key_Up, -1}, {Qt::Key_PageUp, -1},
              {Qt::Key_Right, 1}, {Qt::Key_Down, 1}, {Qt::Key_PageDown, 1}}) {
-        auto *shortcut = new QShortcut(QKeySequence(key), this);
-        connect(shortcut, &QShortcut::activated, this, [this, step] { showPage(m_page + step); });
+        auto *shortcut = new QShortcut(QKeySequence(binding.first), this);
+        connect(shortcut, &QShortcut::activated, this, [this, step = binding.second] { showPage(m_page + step); });
     }
     // Keys in the clear do not stay on screen once the application locks, wherever the sheet came from.
     if (AppLock *lock = AppLock::shared()) {
