@@ -17,30 +17,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using Importer::detail::base32Key;
 using Importer::detail::integer;
+using Importer::detail::objects;
+using Importer::detail::readEach;
 using Importer::detail::text;
-
-/// The objects of an array; nothing unless the value is an array made only of objects.
-std::optional<QList<QJsonObject>> objects(const QJsonValue &value)
-{
-    if (!value.isArray())
-        return std::nullopt;
-    const QJsonArray array = value.toArray();
-    QList<QJsonObject> result;
-    result.reserve(array.size());
-    for (const QJsonValue &element : array) {
-        if (!element.isObject())
-            return std::nullopt;
-        result.append(element.toObject());
-    }
-    return result;
-}
-
-/// The objects of an array member.
-std::optional<QList<QJsonObject>> objects(const QJsonObject &object, QLatin1StringView key)
-{
-    return objects(object.value(key));
-}
 
 std::optional<ParsedAccount> twoFASService(const QJsonObject &service, ImportSkips &skips)
 {
@@ -49,12 +30,9 @@ std::optional<ParsedAccount> twoFASService(const QJsonObject &service, ImportSki
         Importer::detail::skipKind(type, skips);
         return std::nullopt;
     }
-    const std::optional<QString> secretText = text(service, "secret"_L1);
-    const std::optional<QByteArray> secret = secretText ? Base32::decode(*secretText) : std::nullopt;
-    if (!secret) {
-        ++skips.damaged;
+    const std::optional<QByteArray> secret = base32Key(text(service, "secret"_L1), skips);
+    if (!secret)
         return std::nullopt;
-    }
 
     Account account;
     // The otp issuer wins whenever it is text, even empty.
@@ -73,12 +51,9 @@ std::optional<ParsedAccount> aegisEntry(const QJsonObject &entry, ImportSkips &s
         return std::nullopt;
     }
     const QJsonObject info = entry.value("info"_L1).toObject();
-    const std::optional<QString> secretText = text(info, "secret"_L1);
-    const std::optional<QByteArray> secret = secretText ? Base32::decode(*secretText) : std::nullopt;
-    if (!secret) {
-        ++skips.damaged;
+    const std::optional<QByteArray> secret = base32Key(text(info, "secret"_L1), skips);
+    if (!secret)
         return std::nullopt;
-    }
 
     Account account;
     account.issuer = text(entry, "issuer"_L1).value_or(QString());
@@ -89,24 +64,13 @@ std::optional<ParsedAccount> aegisEntry(const QJsonObject &entry, ImportSkips &s
     return ParsedAccount {account, *secret, {}};
 }
 
-template <typename Reader> ImportResult readAll(const QList<QJsonObject> &items, Reader read)
-{
-    QList<ParsedAccount> accounts;
-    ImportSkips skips;
-    for (const QJsonObject &item : items) {
-        if (std::optional<ParsedAccount> account = read(item, skips))
-            accounts.append(std::move(*account));
-    }
-    return {std::move(accounts), skips};
-}
-
 } // namespace
 
 namespace Importer {
 
 std::optional<ImportResult> parseJSON(const QJsonObject &object, const QString &password)
 {
-    const std::optional<QList<QJsonObject>> services = objects(object, "services"_L1);
+    const std::optional<QJsonArray> services = objects(object, "services"_L1);
     if (object.contains("servicesEncrypted"_L1)) {
         const QJsonValue plain = object.value("services"_L1);
         if (!plain.isArray() || plain.toArray().isEmpty()) {
@@ -115,29 +79,29 @@ std::optional<ImportResult> parseJSON(const QJsonObject &object, const QString &
             auto opened = detail::openTwoFASBackup(object, password);
             if (const ImportError *error = std::get_if<ImportError>(&opened))
                 return *error;
-            const std::optional<QList<QJsonObject>> decrypted = objects(std::get<QJsonArray>(opened));
+            const std::optional<QJsonArray> decrypted = objects(std::get<QJsonArray>(opened));
             if (!decrypted)
                 return ImportError::badFile();
-            return readAll(*decrypted, twoFASService);
+            return readEach(*decrypted, twoFASService);
         }
     }
     if (services)
-        return readAll(*services, twoFASService);
+        return readEach(*services, twoFASService);
 
     if (object.contains("db"_L1)) {
         const QJsonObject db = object.value("db"_L1).toObject();
-        if (const std::optional<QList<QJsonObject>> entries = objects(db, "entries"_L1))
-            return readAll(*entries, aegisEntry);
+        if (const std::optional<QJsonArray> entries = objects(db, "entries"_L1))
+            return readEach(*entries, aegisEntry);
         // A vault that is text (or anything else unreadable) is an encrypted export.
         if (password.isEmpty())
             return ImportError::encrypted(u"Aegis"_s);
         auto opened = detail::openAegisVault(object, password);
         if (const ImportError *error = std::get_if<ImportError>(&opened))
             return *error;
-        const std::optional<QList<QJsonObject>> decrypted = objects(std::get<QJsonObject>(opened), "entries"_L1);
+        const std::optional<QJsonArray> decrypted = objects(std::get<QJsonObject>(opened), "entries"_L1);
         if (!decrypted)
             return ImportError::badFile();
-        return readAll(*decrypted, aegisEntry);
+        return readEach(*decrypted, aegisEntry);
     }
     return detail::parseAppJSON(object);
 }

@@ -16,52 +16,17 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using Importer::detail::algorithmFromText;
+using Importer::detail::base32Key;
 using Importer::detail::integer;
+using Importer::detail::objects;
+using Importer::detail::readEach;
 using Importer::detail::skipKind;
 using Importer::detail::text;
-
-bool onlyObjects(const QJsonArray &array)
-{
-    return std::all_of(array.begin(), array.end(), [](const QJsonValue &element) { return element.isObject(); });
-}
-
-/// An array member made only of objects; nothing for anything else.
-std::optional<QJsonArray> objects(const QJsonObject &object, QLatin1StringView key)
-{
-    const QJsonValue value = object.value(key);
-    if (!value.isArray())
-        return std::nullopt;
-    QJsonArray array = value.toArray();
-    if (!onlyObjects(array))
-        return std::nullopt;
-    return array;
-}
-
-template <typename Reader> ImportResult readEach(const QJsonArray &entries, Reader read)
-{
-    QList<ParsedAccount> accounts;
-    accounts.reserve(entries.size());
-    ImportSkips skips;
-    for (const QJsonValue &entry : entries) {
-        if (std::optional<ParsedAccount> account = read(entry.toObject(), skips))
-            accounts.append(std::move(*account));
-    }
-    return {std::move(accounts), skips};
-}
 
 /// A hash these apps can name but codes cannot be made with; anything unknown still means SHA-1.
 bool unusableAlgorithm(const QString &name)
 {
     return name.compare(u"MD5"_s, Qt::CaseInsensitive) == 0;
-}
-
-/// A Base32 key, counted as damaged when it is missing or does not decode.
-std::optional<QByteArray> base32Key(const std::optional<QString> &key, ImportSkips &skips)
-{
-    std::optional<QByteArray> secret = key ? Base32::decode(*key) : std::nullopt;
-    if (!secret)
-        ++skips.damaged;
-    return secret;
 }
 
 ParsedAccount staged(Account account, QByteArray secret)
@@ -388,7 +353,7 @@ std::optional<ImportResult> parseCSV(QStringView text)
 std::optional<ImportResult> parseJSONArray(const QJsonArray &array)
 {
     // andOTP writes a bare array of entries, each with its key.
-    if (!onlyObjects(array) || std::none_of(array.begin(), array.end(), [](const QJsonValue &entry) {
+    if (!objects(array) || std::none_of(array.begin(), array.end(), [](const QJsonValue &entry) {
             return entry.toObject().contains("secret"_L1);
         }))
         return std::nullopt;

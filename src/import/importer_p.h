@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/account.h"
+#include "core/base32.h"
 #include "core/json.h"
 #include "import/importer.h"
 #include "import/importerror.h"
@@ -12,6 +13,7 @@
 #include <QStringView>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <variant>
@@ -76,6 +78,45 @@ inline std::optional<QString> text(const QJsonObject &object, QLatin1StringView 
 inline qint64 integer(const QJsonObject &object, QLatin1StringView key, qint64 fallback)
 {
     return Json::exactInteger(object.value(key)).value_or(fallback);
+}
+
+/// An array made only of objects; nothing for anything else.
+inline std::optional<QJsonArray> objects(const QJsonValue &value)
+{
+    if (!value.isArray())
+        return std::nullopt;
+    QJsonArray array = value.toArray();
+    if (!std::all_of(array.begin(), array.end(), [](const QJsonValue &element) { return element.isObject(); }))
+        return std::nullopt;
+    return array;
+}
+
+/// An array member made only of objects.
+inline std::optional<QJsonArray> objects(const QJsonObject &object, QLatin1StringView key)
+{
+    return objects(object.value(key));
+}
+
+/// Every entry read by `read`, which stages an account or counts why it left the entry out.
+template <typename Reader> ImportResult readEach(const QJsonArray &entries, Reader read)
+{
+    QList<ParsedAccount> accounts;
+    accounts.reserve(entries.size());
+    ImportSkips skips;
+    for (const QJsonValue &entry : entries) {
+        if (std::optional<ParsedAccount> account = read(entry.toObject(), skips))
+            accounts.append(std::move(*account));
+    }
+    return {std::move(accounts), skips};
+}
+
+/// A Base32 key, counted as damaged when it is missing or does not decode.
+inline std::optional<QByteArray> base32Key(const std::optional<QString> &key, ImportSkips &skips)
+{
+    std::optional<QByteArray> secret = key ? Base32::decode(*key) : std::nullopt;
+    if (!secret)
+        ++skips.damaged;
+    return secret;
 }
 
 /// Counts an entry left out for its kind of code, named in upper case ("HOTP", "STEAM", "MOTP", …).
