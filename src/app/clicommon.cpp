@@ -295,13 +295,9 @@ std::optional<int> readImportInput(Io &io, const QString &path, const QString &p
     input.bytes = std::move(*bytes);
 
     const bool ownBackup = Importer::isOwnBackup(input.fileName) || Importer::isOwnBackupContent(input.bytes);
-    // Another application's encrypted export is read with a password only when one is offered;
-    // without, its advice to export without encryption stands.
-    const auto encryptedExport = [&] {
-        const ImportResult plain = Importer::parseUtf8(input.bytes);
-        return !plain.ok() && plain.error().passwordCanOpen();
-    };
-    if (ownBackup || (!passwordFile.isEmpty() && encryptedExport())) {
+    // An offered password is read whatever the input: only an encrypted export uses it, and the input
+    // is not read through once more to find out. Without one, other apps' encryption advice stands.
+    if (ownBackup || !passwordFile.isEmpty()) {
         if (passwordFile.isEmpty())
             return missingPassword();
         std::optional<SecretText> password = io.readPassword(passwordFile);

@@ -116,9 +116,9 @@ struct ImportInput {
     const QString &passwordText() const;
 };
 
-/// Reads FILE (standard input for "-") once, and the password from `passwordFile` when the file is an
-/// own backup by name or content, or an encrypted export that a password opens and `passwordFile` is given. A finished
-/// exit status when that failed (the message is written).
+/// Reads FILE (standard input for "-") once, and the password from `passwordFile` whenever it is given
+/// (required for an own backup, by name or content). A finished exit status when that failed (the
+/// message is written).
 std::optional<int> readImportInput(Io &io, const QString &path, const QString &passwordFile, ImportInput &input);
 
 /// What an import of bytes read once stages: own backups and encrypted exports opened with `password`, images searched
