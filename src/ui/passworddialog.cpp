@@ -147,6 +147,9 @@ void PasswordDialog::submit()
         self->waitForNextTry();
         self->m_error->setText(tr("Parola yanlış. Yeniden dene."));
         self->m_error->show();
+        // Grown to fit the line: without a window manager nothing else resizes the window, and its
+        // wrapped reason would be squeezed instead.
+        self->adjustSize();
         self->m_password->setFocus();
     });
 }
