@@ -3,11 +3,13 @@
 // signatures, the results read back through the bus, the X clipboard (xclip) and another client's
 // text field.
 
+#include "../system/fakeauthenticator.h"
 #include "../system/textfield.h"
 #include "app/searchprovider.h"
 #include "core/totp.h"
 #include "import/importer.h"
 #include "store/store.h"
+#include "system/applock.h"
 #include "system/secretstores.h"
 
 #include <QDBusArgument>
@@ -15,6 +17,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusPendingCall>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -130,6 +133,72 @@ QStringList visibleWindows(const QString &name)
 {
     return run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, name}).out.split(u'\n', Qt::SkipEmptyParts);
 }
+
+/// The provider with the application's own parts around it, served from this process on a
+/// connection of its own: the store on the real keyring, the lock behind a prompt the test answers.
+struct InProcess {
+    FakeAuthenticator prompt;
+    AppLock lock {prompt};
+    std::unique_ptr<Store> store;
+    SearchProvider provider;
+    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"provider"_s);
+    QStringList panelSearches;
+    QStringList copied;
+
+    InProcess() { provider.registerOn(bus); }
+    ~InProcess()
+    {
+        bus.unregisterObject(path);
+        QDBusConnection::disconnectFromBus(u"provider"_s);
+    }
+
+    /// The store as the application opens it: the keys read in the background once `startKeyringRead`.
+    void open(const QString &dataDir, SecretStore &keyring, bool canType)
+    {
+        Store::Options options;
+        options.dataDir = dataDir;
+        options.secretStore = &keyring;
+        options.keyringInBackground = true;
+        options.keyringReadWaits = true;
+        options.startLock = [this](Store &opened) {
+            lock.setPolicySource([store = &opened]() -> std::optional<AppLock::Policy> {
+                return AppLock::Policy {store->prefs().lockEnabled, store->prefs().lockAfterMinutes, false};
+            });
+            lock.start();
+        };
+        options.unlockThen = [this](std::function<void()> then) { lock.unlock(std::move(then)); };
+        options.copyCode = [this](const QString &code, qint64, bool) { copied << code; };
+        options.canType = [canType] { return canType; };
+        options.typeText = [](const QString &) {};
+        store = std::make_unique<Store>(std::move(options));
+    }
+
+    void attach()
+    {
+        SearchProvider::Hooks hooks;
+        hooks.showQuickPanel = [this](const QString &query) { panelSearches << query; };
+        provider.attach(*store, lock, std::move(hooks));
+    }
+
+    /// A call from the test's own connection; it is answered by this process's event loop.
+    QDBusPendingCall send(const QString &interface, const QString &method, const QVariantList &arguments) const
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(bus.baseService(), path, interface, method);
+        message.setArguments(arguments);
+        return QDBusConnection::sessionBus().asyncCall(message, 60000);
+    }
+    QDBusMessage answer(const QString &interface, const QString &method, const QVariantList &arguments) const
+    {
+        QDBusPendingCall pending = send(interface, method, arguments);
+        if (!QTest::qWaitFor([&] { return pending.isFinished(); }, 60000))
+            return {};
+        return pending.reply();
+    }
+    QStringList initial(const QStringList &terms) const
+    {
+        return answer(shell, u"GetInitialResultSet"_s, {terms}).arguments().value(0).toStringList();
+    }
+};
 
 } // namespace
 
@@ -481,6 +550,104 @@ private Q_SLOTS:
         QTest::qWait(500);
         QCOMPARE(clipboard(), u"before"_s);
         QVERIFY(visibleWindows(u"^Hesap ara$"_s).isEmpty());
+    }
+
+    /// A search that comes before the keys are read (the application just started) is answered once
+    /// they are, with the codes, rather than at once with nothing.
+    void searchWaitsForTheKeys()
+    {
+        seed();
+        if (QTest::currentTestFailed())
+            return;
+        auto keyring = makeSystemSecretStore();
+        InProcess app;
+        QVERIFY(app.bus.isConnected());
+        QDBusPendingCall early = app.send(shell, u"GetInitialResultSet"_s, {QStringList {u"hub"_s}});
+        QTest::qWait(300);
+        QVERIFY(!early.isFinished());
+        app.open(m_dir->filePath(u"data/Quillmint"_s), *keyring, true);
+        app.attach();
+        QDBusPendingCall metas = app.send(shell, u"GetResultMetas"_s, {QStringList {m_ids.value(u"GitHub"_s)}});
+        QTest::qWait(300);
+        QVERIFY(!early.isFinished());
+        QVERIFY(!metas.isFinished());
+
+        app.store->startKeyringRead();
+        QTRY_VERIFY_WITH_TIMEOUT(early.isFinished() && metas.isFinished(), 30000);
+        QCOMPARE(early.reply().arguments().value(0).toStringList(), QStringList {m_ids.value(u"GitHub"_s)});
+        const QString description = qdbus_cast<QList<QVariantMap>>(metas.reply().arguments().value(0))
+                                        .value(0)
+                                        .value(u"description"_s)
+                                        .toString();
+        QVERIFY2(codes(u"GitHub"_s).contains(description.section(u" · "_s, 1)), qPrintable(description));
+    }
+
+    /// The locked result asks for the unlock; once unlocked, the panel opens on the same search and a
+    /// fresh search lists the accounts. Cancelled, nothing opens and the search stays locked.
+    void unlockingShowsTheAccounts_data()
+    {
+        QTest::addColumn<bool>("gnome");
+        QTest::addColumn<bool>("approve");
+        QTest::newRow("GNOME Shell, unlocked") << true << true;
+        QTest::newRow("GNOME Shell, cancelled") << true << false;
+        QTest::newRow("KRunner, unlocked") << false << true;
+    }
+    void unlockingShowsTheAccounts()
+    {
+        QFETCH(bool, gnome);
+        QFETCH(bool, approve);
+        seed(true);
+        if (QTest::currentTestFailed())
+            return;
+        auto keyring = makeSystemSecretStore();
+        InProcess app;
+        app.open(m_dir->filePath(u"data/Quillmint"_s), *keyring, true);
+        app.attach();
+        app.store->startKeyringRead();
+        QVERIFY(app.lock.locked());
+        QCOMPARE(app.initial({u"git"_s, u"hub"_s}), QStringList {u"locked"_s});
+
+        if (gnome) {
+            QCOMPARE(app.answer(shell, u"ActivateResult"_s, {u"locked"_s, QStringList {u"git"_s, u"hub"_s}, 0u}).type(),
+                QDBusMessage::ReplyMessage);
+        } else {
+            QCOMPARE(app.answer(krunner, u"Match"_s, {u"git hub"_s}).type(), QDBusMessage::ReplyMessage);
+            QCOMPARE(app.answer(krunner, u"Run"_s, {u"locked"_s, QString()}).type(), QDBusMessage::ReplyMessage);
+        }
+        QCOMPARE(app.prompt.open(), 1);
+        QCOMPARE(app.panelSearches, QStringList());
+        app.prompt.answer(approve);
+
+        if (approve) {
+            QCOMPARE(app.panelSearches, QStringList {u"git hub"_s});
+            QTRY_COMPARE_WITH_TIMEOUT(app.initial({u"git"_s}).size(), 3, 30000);
+        } else {
+            QCOMPARE(app.panelSearches, QStringList());
+            QCOMPARE(app.initial({u"git"_s}), QStringList {u"locked"_s});
+        }
+        QCOMPARE(app.copied, QStringList());
+    }
+
+    /// Where this session cannot type, KRunner is offered no typing action, and a request to type
+    /// anyway copies, as the panel does.
+    void noTypingNoTypeAction()
+    {
+        seed();
+        if (QTest::currentTestFailed())
+            return;
+        auto keyring = makeSystemSecretStore();
+        InProcess app;
+        app.open(m_dir->filePath(u"data/Quillmint"_s), *keyring, false);
+        app.attach();
+        app.store->startKeyringRead();
+        QCOMPARE(qdbus_cast<RemoteActions>(app.answer(krunner, u"Actions"_s, {}).arguments().value(0)).size(), 0);
+        const RemoteMatches matches
+            = qdbus_cast<RemoteMatches>(app.answer(krunner, u"Match"_s, {u"hub"_s}).arguments().value(0));
+        QCOMPARE(matches.size(), 1);
+        QCOMPARE(matches.first().properties.value(u"actions"_s).toStringList(), QStringList());
+        QCOMPARE(app.answer(krunner, u"Run"_s, {matches.first().id, u"type"_s}).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(app.copied.size(), 1);
+        QVERIFY2(codes(u"GitHub"_s, false).contains(app.copied.first()), qPrintable(app.copied.first()));
     }
 
     /// With no application running, the first search starts it through the bus, hidden, and gets
