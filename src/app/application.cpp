@@ -260,8 +260,8 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
 
     QApplication::setQuitOnLastWindowClosed(false);
     // A hidden start stays hidden even without a tray: the desktop's search starts the application
-    // that way, and a second start of the program, the search and the shortcut bring the window.
-    // Closing the window then quits, as nothing else would bring it back. A start that opens the window
+    // that way. The search and the shortcut work without a window, and a second start of the program
+    // brings it; closing it then quits, as nothing else would bring it back. A start that opens the window
     // asks for the tray once the window's first frame is out: the question costs a round trip to the bus
     // and one to the X server.
     if (options.startHidden)
