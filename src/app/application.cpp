@@ -3,6 +3,7 @@
 #include "app/backgroundnotice.h"
 #include "app/cli.h"
 #include "app/clicommon.h"
+#include "app/searchprovider.h"
 #include "app/singleinstance.h"
 #include "app/startargs.h"
 #include "demo/snapshot.h"
@@ -258,12 +259,14 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
     MainWindow::setOpener([this](std::optional<MainSheet> sheet) { showMainWindow(sheet); });
 
     QApplication::setQuitOnLastWindowClosed(false);
-    // Without a tray nothing could bring a hidden window back, so the window opens and closing it quits.
-    // A start that opens the window anyway asks for the tray once the window's first frame is out: the
-    // question costs a round trip to the bus and one to the X server.
+    // A hidden start stays hidden even without a tray: the desktop's search starts the application
+    // that way. The search and the shortcut work without a window, and a second start of the program
+    // brings it; closing it then quits, as nothing else would bring it back. A start that opens the window
+    // asks for the tray once the window's first frame is out: the question costs a round trip to the bus
+    // and one to the X server.
     if (options.startHidden)
         offerTray();
-    if (options.demo || !m_tray || !options.startHidden) {
+    if (options.demo || !options.startHidden) {
         m_finishWhenShown = true;
         QTimer::singleShot(0, this, [this] { showMainWindow(std::nullopt); });
     } else {
@@ -540,8 +543,12 @@ int runApplication(int argc, char *argv[])
     const bool demo = Snapshot::active();
     if (!demo)
         ThemeController::instance().askDesktop();
+    // On the bus before the name: the call that started the application may be the first to arrive.
+    SearchProvider search;
+    if (!demo)
+        search.registerOn(QDBusConnection::sessionBus());
     SingleInstance instance;
-    switch (demo ? SingleInstance::Claim::noBus : instance.claim(url)) {
+    switch (demo ? SingleInstance::Claim::noBus : instance.claim(url, startHidden)) {
     case SingleInstance::Claim::handedOver:
         return 0;
     case SingleInstance::Claim::notAnswering:
@@ -563,6 +570,14 @@ int runApplication(int argc, char *argv[])
     }
 
     QuillmintApp quillmint({startHidden, demo});
+    SearchProvider::Hooks searchHooks;
+    searchHooks.showQuickPanel = [](const QString &query) {
+        QuickPanel::show();
+        QuickPanel::model().setQuery(query);
+    };
+    searchHooks.copyReachesClipboard
+        = [] { return !QGuiApplication::platformName().startsWith(u"wayland"_s) || QGuiApplication::focusWindow(); };
+    search.attach(quillmint.store(), quillmint.appLock(), std::move(searchHooks));
     QObject::connect(&instance, &SingleInstance::activateRequested, &quillmint,
         [&quillmint] { quillmint.showMainWindow(std::nullopt); });
     QObject::connect(&instance, &SingleInstance::urlRequested, &quillmint,

@@ -90,7 +90,7 @@ SingleInstance::SingleInstance(QObject *parent)
     new InstanceAdaptor(this);
 }
 
-SingleInstance::Claim SingleInstance::claim(const QString &url)
+SingleInstance::Claim SingleInstance::claim(const QString &url, bool hidden)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
@@ -105,15 +105,23 @@ SingleInstance::Claim SingleInstance::claim(const QString &url)
             keepReading(bus);
             return Claim::owner;
         }
-        ComFerrowickQuillmintInstanceInterface running(service, QString(objectPath), bus);
-        running.setTimeout(int(answerTimeout.count()));
-        QDBusPendingReply<> reply = url.isEmpty() ? running.Activate() : running.OpenUrl(url);
-        reply.waitForFinished();
-        if (!reply.isError() || !ownerGone(reply.error())) {
+        const bool ping = hidden && url.isEmpty();
+        QDBusMessage call = ping
+            ? QDBusMessage::createMethodCall(service, QString(objectPath), u"org.freedesktop.DBus.Peer"_s, u"Ping"_s)
+            : QDBusMessage::createMethodCall(service, QString(objectPath), u"com.ferrowick.quillmint.Instance"_s,
+                url.isEmpty() ? u"Activate"_s : u"OpenUrl"_s);
+        if (!url.isEmpty())
+            call << url;
+        // An owner gone meanwhile frees the name for this start; the bus must not start another one
+        // for the call (the application may be a service it can start).
+        call.setAutoStartService(false);
+        const QDBusMessage reply = bus.call(call, QDBus::Block, int(answerTimeout.count()));
+        const bool failed = reply.type() == QDBusMessage::ErrorMessage;
+        if (!failed || !ownerGone(QDBusError(reply))) {
             bus.unregisterObject(QString(objectPath));
             // An owner that holds the name without answering (stopped, hung) still writes the files once
             // it wakes: a second application beside it would undo what the other saved.
-            return reply.isError() ? Claim::notAnswering : Claim::handedOver;
+            return failed ? Claim::notAnswering : Claim::handedOver;
         }
     }
     bus.unregisterObject(QString(objectPath));

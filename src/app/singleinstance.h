@@ -38,8 +38,10 @@ public:
         notAnswering, // another instance holds the name but did not answer: this start must end
         noBus, // no session bus: run alone
     };
-    /// Takes the bus name, or hands `url` (empty: just bring the window forward) to the owner.
-    Claim claim(const QString &url);
+    /// Takes the bus name, or hands `url` (empty: just bring the window forward) to the owner. A hidden
+    /// start with no address (the desktop's search starting the application) leaves a running owner
+    /// alone: its window stays as it is.
+    Claim claim(const QString &url, bool hidden = false);
 
     /// "Quillmint çalışıyor ama yanıt vermiyor." in the user's language.
     static QString notAnsweringMessage();
