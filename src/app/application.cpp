@@ -259,14 +259,14 @@ QuillmintApp::QuillmintApp(Options options, QObject *parent)
     MainWindow::setOpener([this](std::optional<MainSheet> sheet) { showMainWindow(sheet); });
 
     QApplication::setQuitOnLastWindowClosed(false);
-    // A hidden start stays hidden even without a tray: the desktop's search starts the application
-    // that way. The search and the shortcut work without a window, and a second start of the program
-    // brings it; closing it then quits, as nothing else would bring it back. A start that opens the window
-    // asks for the tray once the window's first frame is out: the question costs a round trip to the bus
-    // and one to the X server.
+    // Without a tray nothing could bring a hidden window back, so the window opens and closing it quits;
+    // only a start by the desktop's search stays hidden, as the search and the shortcut need no window
+    // and a second start of the program brings it. A start that opens the window anyway asks for the
+    // tray once the window's first frame is out: the question costs a round trip to the bus and one to
+    // the X server.
     if (options.startHidden)
         offerTray();
-    if (options.demo || !options.startHidden) {
+    if (options.demo || !options.startHidden || (!m_tray && !options.searchService)) {
         m_finishWhenShown = true;
         QTimer::singleShot(0, this, [this] { showMainWindow(std::nullopt); });
     } else {
@@ -535,7 +535,8 @@ int runApplication(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(QUILLMINT_VERSION));
     QApplication::setDesktopFileName(u"com.ferrowick.quillmint"_s);
     QStringList arguments = QCoreApplication::arguments().mid(1);
-    const bool startHidden = arguments.removeAll(u"--background"_s) > 0;
+    const bool searchService = arguments.removeAll(u"--search-service"_s) > 0;
+    const bool startHidden = arguments.removeAll(u"--background"_s) > 0 || searchService;
     const QString url = arguments.value(0);
 
     // Before the style and translations: a start that only hands over needs none of them. The
@@ -569,7 +570,7 @@ int runApplication(int argc, char *argv[])
         ThemeController::instance().apply();
     }
 
-    QuillmintApp quillmint({startHidden, demo});
+    QuillmintApp quillmint({startHidden, searchService, demo});
     SearchProvider::Hooks searchHooks;
     searchHooks.showQuickPanel = [](const QString &query) {
         QuickPanel::show();

@@ -37,6 +37,8 @@ public:
     struct Options {
         /// Start in the tray without opening the main window (ignored when there is no tray).
         bool startHidden = false;
+        /// Started by the session bus for the desktop's search: hidden even without a tray.
+        bool searchService = false;
         /// Demo mode (QUILLMINT_SNAPSHOT).
         bool demo = false;
     };

@@ -27,21 +27,27 @@ inline bool takeUnanswered()
     return unanswered;
 }
 
+/// A hidden start: at login (autostart), or by the session bus for the desktop's search.
+inline bool isStartOption(const char *argument)
+{
+    return std::strcmp(argument, "--background") == 0 || std::strcmp(argument, "--search-service") == 0;
+}
+
 /// Whether the arguments name a subcommand or an option of the command line, rather than starting
-/// the desktop application (no arguments, a quillmint:// address, or --background).
+/// the desktop application (no arguments, a quillmint:// address, or a hidden start).
 inline bool isCommand(int argc, char *argv[])
 {
     if (argc < 2)
         return false;
     // Any letter case: the running application decides what an address is, and ignores this one.
-    return strncasecmp(argv[1], "quillmint:", 10) != 0 && std::strcmp(argv[1], "--background") != 0;
+    return strncasecmp(argv[1], "quillmint:", 10) != 0 && !isStartOption(argv[1]);
 }
 
 /// For a desktop start: the address it brings, empty when it only asks for the window.
 inline std::string address(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--background") != 0)
+        if (!isStartOption(argv[i]))
             return argv[i];
     }
     return {};

@@ -269,7 +269,7 @@ class TestSearchProvider : public QObject {
     {
         m_app = std::make_unique<QProcess>();
         m_app->setProcessEnvironment(m_env);
-        m_app->start(QStringLiteral(QUILLMINT_BINARY), {u"--background"_s});
+        m_app->start(QStringLiteral(QUILLMINT_BINARY), {u"--search-service"_s});
         QVERIFY(m_app->waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(instanceRuns(), 10000);
     }
@@ -663,7 +663,7 @@ private Q_SLOTS:
             if (m_env.contains(name))
                 exec << name + u'=' + m_env.value(name);
         }
-        exec << QStringLiteral(QUILLMINT_BINARY) << u"--background"_s;
+        exec << QStringLiteral(QUILLMINT_BINARY) << u"--search-service"_s;
         m_serviceFile = QDir(qEnvironmentVariable("QUILLMINT_SESSION_SERVICES")).filePath(service + u".service"_s);
         QFile file(m_serviceFile);
         QVERIFY(file.open(QIODevice::WriteOnly));
