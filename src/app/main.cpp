@@ -1,11 +1,14 @@
 // The program's front door. A start that brings a quillmint:// address hands it to the running
 // application here, before the application's libraries are loaded: a link opened from a browser
-// then returns in a few milliseconds. Every other start loads the application module and runs it;
-// a plain start does not try the bus first, which would only slow the usual first start.
+// then returns in a few milliseconds. A command loads the quick command line's module, which needs
+// QtCore alone, and `import`, which hands over on the bus, and every other start load the application
+// module and run it; a plain start does not try the bus first, which would only slow the usual first
+// start.
 #include "app/startargs.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <gio/gio.h>
 #include <malloc.h>
@@ -17,9 +20,9 @@
 
 namespace {
 
-/// Where the module lies beside the program: next to it in the build tree, under the library folder
-/// once installed.
-std::string modulePath()
+/// Where the module `name` lies beside the program: next to it in the build tree, under the library
+/// folder once installed.
+std::string modulePath(const std::string &name)
 {
     char self[4096];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
@@ -28,7 +31,7 @@ std::string modulePath()
     self[length] = '\0';
     std::string folder(self);
     folder.erase(folder.rfind('/') + 1);
-    for (const char *relative : {"libquillmint.so", QUILLMINT_INSTALLED_MODULE}) {
+    for (const std::string &relative : {name, QUILLMINT_INSTALLED_MODULES + name}) {
         const std::string path = folder + relative;
         if (access(path.c_str(), R_OK) == 0)
             return path;
@@ -117,6 +120,13 @@ void configureFonts()
     }
 }
 
+/// Every command but `import`, which hands the file to the running application on the bus, runs
+/// without the application module.
+bool isQuickCommand(int argc, char *argv[])
+{
+    return StartArgs::isCommand(argc, argv) && std::strcmp(argv[1], "import") != 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -144,15 +154,17 @@ int main(int argc, char *argv[])
     mallopt(M_ARENA_MAX, 1);
     if (!command)
         std::thread(configureFonts).detach();
-    const std::string path = modulePath();
+    const bool quick = isQuickCommand(argc, argv);
+    const std::string name = quick ? "libquillmint-cli.so" : "libquillmint.so";
+    const std::string path = modulePath(name);
     void *module = path.empty() ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
     if (!module) {
         std::fprintf(stderr, "quillmint: the application module is missing or broken (%s)\n",
-            path.empty() ? "libquillmint.so not found" : dlerror());
+            path.empty() ? (name + " not found").c_str() : dlerror());
         return 1;
     }
     using Entry = int (*)(int, char *[]);
-    const auto entry = reinterpret_cast<Entry>(dlsym(module, "quillmint_main"));
+    const auto entry = reinterpret_cast<Entry>(dlsym(module, quick ? "quillmint_cli_main" : "quillmint_main"));
     if (!entry) {
         std::fprintf(stderr, "quillmint: %s\n", dlerror());
         return 1;

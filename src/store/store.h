@@ -8,7 +8,7 @@
 #include "core/secretstore.h"
 #include "core/vault.h"
 #include "import/importerror.h"
-#include "import/qrscanner.h"
+#include "import/qrpayloads.h"
 #include "store/mainsheet.h"
 
 #include <QByteArray>
