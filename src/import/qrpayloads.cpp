@@ -13,8 +13,8 @@ namespace QRScanner {
 std::optional<QStringList> readFile(const QString &path)
 {
     using Read = void(const QString &, std::optional<QStringList> &);
-    static Read *const read = SideModule::resolve(
-        &quillmint_qr_read_image_file, "libquillmint-qr.so", "quillmint_qr_read_image_file");
+    static Read *const read
+        = SideModule::resolve(&quillmint_qr_read_image_file, "libquillmint-qr.so", "quillmint_qr_read_image_file");
     std::optional<QStringList> payloads;
     if (read)
         read(path, payloads);
@@ -24,8 +24,8 @@ std::optional<QStringList> readFile(const QString &path)
 std::optional<QStringList> readImage(const QByteArray &bytes)
 {
     using Read = void(const QByteArray &, std::optional<QStringList> &);
-    static Read *const read = SideModule::resolve(
-        &quillmint_qr_read_image_bytes, "libquillmint-qr.so", "quillmint_qr_read_image_bytes");
+    static Read *const read
+        = SideModule::resolve(&quillmint_qr_read_image_bytes, "libquillmint-qr.so", "quillmint_qr_read_image_bytes");
     std::optional<QStringList> payloads;
     if (read)
         read(bytes, payloads);
