@@ -1,11 +1,15 @@
 // The program's front door. A start that brings a quillmint:// address hands it to the running
 // application here, before the application's libraries are loaded: a link opened from a browser
-// then returns in a few milliseconds. A command loads the quick command line's module, which needs
-// QtCore alone, and `import`, which hands over on the bus, and every other start load the application
-// module and run it; a plain start does not try the bus first, which would only slow the usual first
-// start.
+// then returns in a few milliseconds. A command (but `import`) loads the quick command line's
+// module, which needs QtCore alone; every other start loads the application module and runs it; a
+// plain start does not try the bus first, which would only slow the usual first start.
 #include "app/startargs.h"
 
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +20,7 @@
 #include <string>
 #include <sys/prctl.h>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -127,6 +132,77 @@ bool isQuickCommand(int argc, char *argv[])
     return StartArgs::isCommand(argc, argv) && std::strcmp(argv[1], "import") != 0;
 }
 
+/// The key of a plain `quillmint totp KEY` (ASCII letters of the Base32 alphabet in either case, with
+/// the separators the full reading skips), decoded; nothing for anything else, which the command line
+/// itself reads and words the errors of.
+std::optional<std::string> plainBase32Key(const char *text)
+{
+    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
+    if (!std::isalnum(static_cast<unsigned char>(text[0])))
+        return std::nullopt;
+    std::string bytes;
+    unsigned accumulator = 0;
+    int bits = 0;
+    for (const char *c = text; *c; ++c) {
+        if (std::strchr(" -=\t\n", *c))
+            continue;
+        const char upper = *c >= 'a' && *c <= 'z' ? char(*c - 'a' + 'A') : *c;
+        const char *found = upper ? std::strchr(alphabet, upper) : nullptr;
+        if (!found) {
+            explicit_bzero(bytes.data(), bytes.size());
+            return std::nullopt;
+        }
+        accumulator = ((accumulator << 5) | unsigned(found - alphabet)) & 0xFFF;
+        bits += 5;
+        if (bits >= 8) {
+            bits -= 8;
+            bytes.push_back(char((accumulator >> bits) & 0xFF));
+        }
+    }
+    accumulator = 0;
+    if (bytes.empty())
+        return std::nullopt;
+    return bytes;
+}
+
+/// `quillmint totp KEY` with the defaults (SHA-1, six digits, 30 seconds, now) is answered here with
+/// OpenSSL alone: a script that asks for codes often then pays for neither Qt nor the module. Nothing
+/// when the arguments are anything else or OpenSSL is missing: the command line does it all then.
+std::optional<int> plainTotp(int argc, char *argv[])
+{
+    if (argc != 3 || std::strcmp(argv[1], "totp") != 0)
+        return std::nullopt;
+    std::optional<std::string> key = plainBase32Key(argv[2]);
+    if (!key)
+        return std::nullopt;
+    void *crypto = dlopen("libcrypto.so.3", RTLD_NOW | RTLD_LOCAL);
+    const auto hmac = crypto ? reinterpret_cast<decltype(&HMAC)>(dlsym(crypto, "HMAC")) : nullptr;
+    const auto sha1 = crypto ? reinterpret_cast<decltype(&EVP_sha1)>(dlsym(crypto, "EVP_sha1")) : nullptr;
+    timespec now {};
+    unsigned char mac[EVP_MAX_MD_SIZE];
+    unsigned macLength = 0;
+    bool done = false;
+    if (hmac && sha1 && clock_gettime(CLOCK_REALTIME, &now) == 0 && now.tv_sec >= 0) {
+        // Whole milliseconds, as the command line's clock gives them.
+        const double seconds = double(now.tv_sec * 1000 + now.tv_nsec / 1000000) / 1000.0;
+        const auto counter = static_cast<std::uint64_t>(seconds / 30.0);
+        unsigned char message[8];
+        for (int i = 0; i < 8; ++i)
+            message[i] = static_cast<unsigned char>(counter >> (56 - 8 * i));
+        done = hmac(sha1(), key->data(), int(key->size()), message, sizeof message, mac, &macLength) && macLength >= 20;
+    }
+    explicit_bzero(key->data(), key->size());
+    if (!done)
+        return std::nullopt;
+    const unsigned offset = mac[macLength - 1] & 0x0F;
+    const std::uint32_t value = (std::uint32_t(mac[offset] & 0x7F) << 24) | (std::uint32_t(mac[offset + 1]) << 16)
+        | (std::uint32_t(mac[offset + 2]) << 8) | std::uint32_t(mac[offset + 3]);
+    explicit_bzero(mac, sizeof mac);
+    std::printf("%06u\n", unsigned(value % 1000000));
+    std::fflush(stdout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -137,6 +213,8 @@ int main(int argc, char *argv[])
     // Only this start's own hand-over may say that the running application is silent.
     unsetenv(StartArgs::unansweredVariable);
     const bool command = StartArgs::isCommand(argc, argv);
+    if (const std::optional<int> status = plainTotp(argc, argv))
+        return *status;
     if (!command) {
         switch (handOver(StartArgs::address(argc, argv))) {
         case HandOver::done:
