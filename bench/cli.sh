@@ -26,7 +26,7 @@ pair() {
     local id=$1 name=$2 baseline=$3 command=$4
     for round in $(seq "$rounds"); do
         hyperfine -N --warmup 3 --runs 30 --style none --export-json "$results/$id.$round.json" \
-            -n baseline "$baseline" -n quillmint "$command" >/dev/null
+            -n baseline "$baseline" -n quillmint "$command" >/dev/null 2>"$results/$id.$round.log"
     done
     python3 - "$id" "$name" "$results" "$rounds" <<'PY'
 import json, statistics, sys

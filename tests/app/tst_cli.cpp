@@ -235,7 +235,7 @@ private Q_SLOTS:
         QFETCH(QString, key);
         const QByteArray secret = Base32::decode(key).value();
         const auto codeAt
-            = [&](double seconds) { return TOTP::code(secret, OTPAlgorithm::sha1, 6, 30, seconds) + u'\n'; };
+            = [&](double seconds) -> QString { return TOTP::code(secret, OTPAlgorithm::sha1, 6, 30, seconds) + u'\n'; };
         const QString before = codeAt(QDateTime::currentMSecsSinceEpoch() / 1000.0);
         const Run result = run({u"totp"_s, key});
         const QString after = codeAt(QDateTime::currentMSecsSinceEpoch() / 1000.0);
