@@ -5,6 +5,7 @@
 // plain start does not try the bus first, which would only slow the usual first start.
 #include "app/startargs.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
@@ -176,13 +177,18 @@ std::optional<int> plainTotp(int argc, char *argv[])
     if (!key)
         return std::nullopt;
     void *crypto = dlopen("libcrypto.so.3", RTLD_NOW | RTLD_LOCAL);
+    const auto init
+        = crypto ? reinterpret_cast<decltype(&OPENSSL_init_crypto)>(dlsym(crypto, "OPENSSL_init_crypto")) : nullptr;
     const auto hmac = crypto ? reinterpret_cast<decltype(&HMAC)>(dlsym(crypto, "HMAC")) : nullptr;
     const auto sha1 = crypto ? reinterpret_cast<decltype(&EVP_sha1)>(dlsym(crypto, "EVP_sha1")) : nullptr;
+    // The system's OpenSSL configuration would take a third of the time, and nothing in it changes
+    // an HMAC; nor is there anything to clean up before the process ends.
+    const bool ready = init && init(OPENSSL_INIT_NO_LOAD_CONFIG | OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
     timespec now {};
     unsigned char mac[EVP_MAX_MD_SIZE];
     unsigned macLength = 0;
     bool done = false;
-    if (hmac && sha1 && clock_gettime(CLOCK_REALTIME, &now) == 0 && now.tv_sec >= 0) {
+    if (ready && hmac && sha1 && clock_gettime(CLOCK_REALTIME, &now) == 0 && now.tv_sec >= 0) {
         // Whole milliseconds, as the command line's clock gives them.
         const double seconds = double(now.tv_sec * 1000 + now.tv_nsec / 1000000) / 1000.0;
         const auto counter = static_cast<std::uint64_t>(seconds / 30.0);
