@@ -1,7 +1,6 @@
 #include "app/cli.h"
 
 #include "app/clicommon.h"
-#include "app/singleinstance.h"
 #include "core/base32.h"
 #include "core/totp.h"
 #include "core/wipe.h"
@@ -105,30 +104,6 @@ int runParse(Io &io, Arguments args)
     return exitOk;
 }
 
-int runImport(Io &io, Arguments args)
-{
-    QString passwordFile;
-    if (!args.takeOption(u"--password-file"_s, passwordFile) || !args.rejectUnknownOptions())
-        return io.usageError(args.error());
-    if (args.positional().size() != 1)
-        return io.usageError(QCoreApplication::translate("Cli", "import tek bir DOSYA bekler."));
-    ImportInput input;
-    if (const auto status = readImportInput(io, args.positional().first(), passwordFile, input))
-        return *status;
-    // Before the file is judged: one the running application would refuse is not worth reading through.
-    if (const auto problem = SingleInstance::importSizeProblem(input.bytes.size()))
-        return io.failure(*problem);
-    // Judged here before the hand-over, so the exit status tells a script whether the file imports.
-    const ImportOutcome outcome = importBytes(input.bytes, input.fileName, input.passwordText());
-    if (!outcome.ok())
-        return io.failure(outcome.error);
-    if (const auto error = SingleInstance::handOverImport(input.bytes, input.fileName, input.passwordText()))
-        return io.failure(*error);
-    if (outcome.skips.any())
-        io.err << outcome.skips.message() << '\n';
-    return exitOk;
-}
-
 } // namespace
 
 void installTranslator(QCoreApplication &app)
@@ -136,7 +111,7 @@ void installTranslator(QCoreApplication &app)
     AppLanguages::install(app);
 }
 
-int main(int argc, char *argv[])
+int run(int argc, char *argv[], Command import)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"Quillmint"_s);
@@ -160,11 +135,16 @@ int main(int argc, char *argv[])
         return runTotp(io, args);
     if (command == u"parse"_s)
         return runParse(io, args);
-    if (command == u"import"_s)
-        return runImport(io, args);
+    if (command == u"import"_s && import)
+        return import(io, args);
     if (const auto status = runStoreCommand(io, command, args))
         return *status;
     return io.usageError(QCoreApplication::translate("Cli", "Bilinmeyen komut: %1").arg(command) + u"\n\n"_s + usage());
+}
+
+int quickMain(int argc, char *argv[])
+{
+    return run(argc, argv, nullptr);
 }
 
 } // namespace Cli

@@ -6,15 +6,12 @@
 #include "core/json.h"
 #include "core/wipe.h"
 #include "import/importer.h"
-#include "import/qrscanner.h"
+#include "import/qrpayloads.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
-#include <QImageReader>
 
 #include <cmath>
 #include <cstdio>
@@ -244,19 +241,13 @@ QByteArray accountsJson(const QList<ParsedAccount> &accounts, JsonDetail detail)
 
 namespace {
 
-/// The image in bytes, in the orientation a viewer shows; nothing when they hold no image.
-std::optional<QImage> decodeImage(const QByteArray &bytes)
+/// The accounts of the QR codes in a picture; the scan's own words when none holds one.
+ImportOutcome pictureOutcome(const QStringList &payloads)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
-    if (image.isNull())
-        return std::nullopt;
-    return image;
+    const QList<ParsedAccount> accounts = Importer::fromPayloads(payloads);
+    if (accounts.isEmpty())
+        return {{}, {}, QCoreApplication::translate("Scan", "QR kod bir 2FA hesabı içermiyor.")};
+    return {accounts, {}, {}};
 }
 
 ImportOutcome outcomeOf(const ImportResult &result)
@@ -312,14 +303,19 @@ ImportOutcome importBytes(const QByteArray &bytes, const QString &fileName, cons
 {
     if (Importer::isOwnBackup(fileName) || Importer::isOwnBackupContent(bytes))
         return outcomeOf(Importer::load(bytes, fileName, password));
-    // Images are searched for QR codes; the scan's own words when none holds an account.
-    if (const std::optional<QImage> image = decodeImage(bytes)) {
-        const QList<ParsedAccount> accounts = Importer::fromPayloads(QRScanner::read(*image));
-        if (accounts.isEmpty())
-            return {{}, {}, QCoreApplication::translate("Scan", "QR kod bir 2FA hesabı içermiyor.")};
-        return {accounts, {}, {}};
+    // Images are searched for QR codes. Reading pictures loads Qt Gui and the decoder, so only what
+    // begins as a picture is tried first; what the text readers refuse may still be a picture without
+    // such a mark (TGA, WBMP), and is tried after them.
+    if (QRScanner::looksLikeImage(bytes)) {
+        if (const std::optional<QStringList> payloads = QRScanner::readImage(bytes))
+            return pictureOutcome(*payloads);
     }
-    return outcomeOf(Importer::load(bytes, fileName, password));
+    ImportOutcome text = outcomeOf(Importer::load(bytes, fileName, password));
+    if (!text.ok() && !QRScanner::looksLikeImage(bytes)) {
+        if (const std::optional<QStringList> payloads = QRScanner::readImage(bytes))
+            return pictureOutcome(*payloads);
+    }
+    return text;
 }
 
 } // namespace Cli

@@ -134,6 +134,11 @@ struct ImportOutcome {
 };
 ImportOutcome importBytes(const QByteArray &bytes, const QString &fileName, const QString &password);
 
+/// A command: its exit status.
+using Command = int (*)(Io &io, Arguments args);
+/// Runs the command line; `import` is the one command a caller may lack (null).
+int run(int argc, char *argv[], Command import);
+
 /// The PAM configuration directory the owner's password is checked against; empty for the system's.
 QString pamConfigDir();
 

@@ -1,11 +1,19 @@
 // The program's front door. A start that brings a quillmint:// address hands it to the running
 // application here, before the application's libraries are loaded: a link opened from a browser
-// then returns in a few milliseconds. Every other start loads the application module and runs it;
-// a plain start does not try the bus first, which would only slow the usual first start.
+// then returns in a few milliseconds. A command (but `import`) loads the quick command line's
+// module, which needs QtCore alone; every other start loads the application module and runs it; a
+// plain start does not try the bus first, which would only slow the usual first start.
 #include "app/startargs.h"
 
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <gio/gio.h>
 #include <malloc.h>
@@ -13,13 +21,14 @@
 #include <string>
 #include <sys/prctl.h>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
 
-/// Where the module lies beside the program: next to it in the build tree, under the library folder
-/// once installed.
-std::string modulePath()
+/// Where the module `name` lies beside the program: next to it in the build tree, under the library
+/// folder once installed.
+std::string modulePath(const std::string &name)
 {
     char self[4096];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
@@ -28,7 +37,7 @@ std::string modulePath()
     self[length] = '\0';
     std::string folder(self);
     folder.erase(folder.rfind('/') + 1);
-    for (const char *relative : {"libquillmint.so", QUILLMINT_INSTALLED_MODULE}) {
+    for (const std::string &relative : {name, QUILLMINT_INSTALLED_MODULES + name}) {
         const std::string path = folder + relative;
         if (access(path.c_str(), R_OK) == 0)
             return path;
@@ -117,6 +126,89 @@ void configureFonts()
     }
 }
 
+/// Every command but `import`, which hands the file to the running application on the bus, runs
+/// without the application module.
+bool isQuickCommand(int argc, char *argv[])
+{
+    return StartArgs::isCommand(argc, argv) && std::strcmp(argv[1], "import") != 0;
+}
+
+/// The key of a plain `quillmint totp KEY` (ASCII letters of the Base32 alphabet in either case, with
+/// the separators the full reading skips), decoded; nothing for anything else, which the command line
+/// itself reads and words the errors of.
+std::optional<std::string> plainBase32Key(const char *text)
+{
+    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
+    if (!std::isalnum(static_cast<unsigned char>(text[0])))
+        return std::nullopt;
+    std::string bytes;
+    unsigned accumulator = 0;
+    int bits = 0;
+    for (const char *c = text; *c; ++c) {
+        if (std::strchr(" -=\t\n", *c))
+            continue;
+        const char upper = *c >= 'a' && *c <= 'z' ? char(*c - 'a' + 'A') : *c;
+        const char *found = upper ? std::strchr(alphabet, upper) : nullptr;
+        if (!found) {
+            explicit_bzero(bytes.data(), bytes.size());
+            return std::nullopt;
+        }
+        accumulator = ((accumulator << 5) | unsigned(found - alphabet)) & 0xFFF;
+        bits += 5;
+        if (bits >= 8) {
+            bits -= 8;
+            bytes.push_back(char((accumulator >> bits) & 0xFF));
+        }
+    }
+    accumulator = 0;
+    if (bytes.empty())
+        return std::nullopt;
+    return bytes;
+}
+
+/// `quillmint totp KEY` with the defaults (SHA-1, six digits, 30 seconds, now) is answered here with
+/// OpenSSL alone: a script that asks for codes often then pays for neither Qt nor the module. Nothing
+/// when the arguments are anything else or OpenSSL is missing: the command line does it all then.
+std::optional<int> plainTotp(int argc, char *argv[])
+{
+    if (argc != 3 || std::strcmp(argv[1], "totp") != 0)
+        return std::nullopt;
+    std::optional<std::string> key = plainBase32Key(argv[2]);
+    if (!key)
+        return std::nullopt;
+    void *crypto = dlopen("libcrypto.so.3", RTLD_NOW | RTLD_LOCAL);
+    const auto init
+        = crypto ? reinterpret_cast<decltype(&OPENSSL_init_crypto)>(dlsym(crypto, "OPENSSL_init_crypto")) : nullptr;
+    const auto hmac = crypto ? reinterpret_cast<decltype(&HMAC)>(dlsym(crypto, "HMAC")) : nullptr;
+    const auto sha1 = crypto ? reinterpret_cast<decltype(&EVP_sha1)>(dlsym(crypto, "EVP_sha1")) : nullptr;
+    // The system's OpenSSL configuration would take a third of the time, and nothing in it changes
+    // an HMAC; nor is there anything to clean up before the process ends.
+    const bool ready = init && init(OPENSSL_INIT_NO_LOAD_CONFIG | OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
+    timespec now {};
+    unsigned char mac[EVP_MAX_MD_SIZE];
+    unsigned macLength = 0;
+    bool done = false;
+    if (ready && hmac && sha1 && clock_gettime(CLOCK_REALTIME, &now) == 0 && now.tv_sec >= 0) {
+        // Whole milliseconds, as the command line's clock gives them.
+        const double seconds = double(now.tv_sec * 1000 + now.tv_nsec / 1000000) / 1000.0;
+        const auto counter = static_cast<std::uint64_t>(seconds / 30.0);
+        unsigned char message[8];
+        for (int i = 0; i < 8; ++i)
+            message[i] = static_cast<unsigned char>(counter >> (56 - 8 * i));
+        done = hmac(sha1(), key->data(), int(key->size()), message, sizeof message, mac, &macLength) && macLength >= 20;
+    }
+    explicit_bzero(key->data(), key->size());
+    if (!done)
+        return std::nullopt;
+    const unsigned offset = mac[macLength - 1] & 0x0F;
+    const std::uint32_t value = (std::uint32_t(mac[offset] & 0x7F) << 24) | (std::uint32_t(mac[offset + 1]) << 16)
+        | (std::uint32_t(mac[offset + 2]) << 8) | std::uint32_t(mac[offset + 3]);
+    explicit_bzero(mac, sizeof mac);
+    std::printf("%06u\n", unsigned(value % 1000000));
+    std::fflush(stdout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -127,6 +219,8 @@ int main(int argc, char *argv[])
     // Only this start's own hand-over may say that the running application is silent.
     unsetenv(StartArgs::unansweredVariable);
     const bool command = StartArgs::isCommand(argc, argv);
+    if (const std::optional<int> status = plainTotp(argc, argv))
+        return *status;
     if (!command) {
         switch (handOver(StartArgs::address(argc, argv))) {
         case HandOver::done:
@@ -144,15 +238,17 @@ int main(int argc, char *argv[])
     mallopt(M_ARENA_MAX, 1);
     if (!command)
         std::thread(configureFonts).detach();
-    const std::string path = modulePath();
+    const bool quick = isQuickCommand(argc, argv);
+    const std::string name = quick ? "libquillmint-cli.so" : "libquillmint.so";
+    const std::string path = modulePath(name);
     void *module = path.empty() ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
     if (!module) {
         std::fprintf(stderr, "quillmint: the application module is missing or broken (%s)\n",
-            path.empty() ? "libquillmint.so not found" : dlerror());
+            path.empty() ? (name + " not found").c_str() : dlerror());
         return 1;
     }
     using Entry = int (*)(int, char *[]);
-    const auto entry = reinterpret_cast<Entry>(dlsym(module, "quillmint_main"));
+    const auto entry = reinterpret_cast<Entry>(dlsym(module, quick ? "quillmint_cli_main" : "quillmint_main"));
     if (!entry) {
         std::fprintf(stderr, "quillmint: %s\n", dlerror());
         return 1;

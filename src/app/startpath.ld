@@ -199,7 +199,7 @@ SECTIONS
         *(.text._ZN5QListI7AccountE7reserveEx)
         *(.text._ZN5QListI7QStringE11emplaceBackIJS0_EEERS0_DpOT_.isra.0)
         *(.text._ZN5Store10nowChangedEv)
-        *(.text._ZN5Store11readKeyringER11SecretStore)
+        *(.text._ZN5Store11readKeyringER11SecretStoreb)
         *(.text._ZN5Store12loadAccountsEv)
         *(.text._ZN5Store13keyringLoadedEv)
         *(.text._ZN5Store14defaultDataDirEv)

@@ -80,11 +80,12 @@ struct OpenStore {
     std::unique_ptr<SecretStore> keyring = makeSystemSecretStore();
     std::unique_ptr<Store> store;
 
-    explicit OpenStore(std::function<QDateTime()> clock = {})
+    explicit OpenStore(std::function<QDateTime()> clock = {}, bool backupCodes = true)
     {
         Store::Options options;
         options.secretStore = keyring.get();
         options.clock = std::move(clock);
+        options.readBackupCodes = backupCodes;
         store = std::make_unique<Store>(std::move(options));
     }
 };
@@ -109,7 +110,8 @@ int runCode(Io &io, Arguments &args)
     if (const auto refused = requireOwner(io, passwordFile, u"--password-file"_s))
         return *refused;
 
-    OpenStore open(clock);
+    // A code needs the keys only.
+    OpenStore open(clock, false);
     warnIfAccountsFileDamaged(io, *open.store);
     if (const auto problem = keyringProblem(*open.store))
         return io.failure(*problem);

@@ -3,7 +3,6 @@
 #include "core/sidemodule.h"
 #include "import/qrdecode.h"
 
-#include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
@@ -307,16 +306,6 @@ QStringList read(const QImage &image)
     for (const Code &code : locate(image))
         payloads.append(code.text);
     return payloads;
-}
-
-std::optional<QStringList> readFile(const QString &path)
-{
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (image.isNull())
-        return std::nullopt;
-    return read(image);
 }
 
 } // namespace QRScanner

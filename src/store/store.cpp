@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <future>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -299,11 +300,20 @@ Store::Store(Options options, QObject *parent)
             enqueue(
                 [this, keyring] {
                     auto read = std::make_shared<KeyringRead>();
-                    return Step {[keyring, read] {
+                    return Step {[keyring, read, inPlace = !m_options.keyringInBackground,
+                                     backupCodes = m_options.readBackupCodes] {
                                      // The codes need OpenSSL as soon as the keys are back; loaded
-                                     // here, it costs the UI thread nothing.
-                                     Crypto::functions();
-                                     *read = readKeyring(*keyring);
+                                     // here, it costs the UI thread nothing. A reader in place (the
+                                     // command line) waits for both, so it loads OpenSSL while the
+                                     // keyring answers.
+                                     std::future<void> crypto = inPlace
+                                         ? std::async(std::launch::async, [] { Crypto::functions(); })
+                                         : std::future<void>();
+                                     if (!inPlace)
+                                         Crypto::functions();
+                                     *read = readKeyring(*keyring, backupCodes);
+                                     if (crypto.valid())
+                                         crypto.wait();
                                  },
                         [this, read] {
                             m_loading = false;
@@ -422,7 +432,7 @@ void Store::takeFindings(WriteState &state)
     }
 }
 
-Store::KeyringRead Store::readKeyring(SecretStore &keyring)
+Store::KeyringRead Store::readKeyring(SecretStore &keyring, bool backupCodes)
 {
     Vault vault(keyring);
     KeyringRead read;
@@ -431,7 +441,9 @@ Store::KeyringRead Store::readKeyring(SecretStore &keyring)
     noteDamage(vault, Vault::secretsItem, read.damage);
     // A keyring that did not answer or stayed locked would make start-up wait, or prompt, a second
     // time for nothing.
-    if (readable(read.secretsStatus) || read.secretsStatus == SecretStore::Status::failed) {
+    if (!backupCodes) {
+        read.codesStatus = SecretStore::Status::failed;
+    } else if (readable(read.secretsStatus) || read.secretsStatus == SecretStore::Status::failed) {
         read.codes = vault.loadCodes();
         read.codesStatus = vault.lastReadStatus();
         noteDamage(vault, Vault::codesItem, read.damage);

@@ -8,7 +8,7 @@
 #include "core/secretstore.h"
 #include "core/vault.h"
 #include "import/importerror.h"
-#include "import/qrscanner.h"
+#include "import/qrpayloads.h"
 #include "store/mainsheet.h"
 
 #include <QByteArray>
@@ -83,6 +83,10 @@ public:
         /// so that it does not compete with the first window for the processor. Operations asked
         /// for meanwhile queue behind it.
         bool keyringReadWaits = false;
+        /// Whether the first read of the keyring takes the backup codes too. A reader that wants only
+        /// the keys' codes (the command line's `code`) saves a request to the keyring; the backup
+        /// codes then count as not read, so no write can lose them.
+        bool readBackupCodes = true;
 
         // Scanning for QR codes on the screens; without `scanScreens` there is none.
         /// One capture of every screen searched for QR codes; the result arrives later on the UI thread.
@@ -344,7 +348,7 @@ private:
         QList<KeyringDamage> damage;
     };
     void reportKeyringDamage(const QList<KeyringDamage> &damage);
-    static KeyringRead readKeyring(SecretStore &keyring);
+    static KeyringRead readKeyring(SecretStore &keyring, bool backupCodes);
     void takeKeyringRead(KeyringRead read);
     QDateTime currentTime() const;
     void continuousPass(quint64 loop);

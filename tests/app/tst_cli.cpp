@@ -3,6 +3,7 @@
 #include "../import/encryptedwriter.h"
 #include "../store/privatekeyring.h"
 #include "core/base32.h"
+#include "core/totp.h"
 #include "import/backup.h"
 #include "import/importer.h"
 #include "store/store.h"
@@ -13,6 +14,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,10 +24,13 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -77,6 +82,7 @@ class TestCli : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    bool m_librariesSeeded = false;
 
     QProcessEnvironment environment(const QString &lang = u"tr_TR.UTF-8"_s,
         const QProcessEnvironment &base = QProcessEnvironment::systemEnvironment()) const
@@ -213,6 +219,29 @@ private Q_SLOTS:
         QCOMPARE(result.err, QString());
         QCOMPARE(result.status, 0);
         QCOMPARE(result.out, code + u'\n');
+    }
+
+    void totpNow_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("upper case") << rfcSha1;
+        QTest::newRow("lower case with separators") << u"gezd gnbv-gy3t qojq gezd\tgnbv gy3t qojq=="_s;
+        QTest::newRow("one byte") << u"ab"_s;
+        QTest::newRow("turkish dotless i") << u"GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ\u0131"_s;
+    }
+    void totpNow()
+    {
+        // The key alone: this moment's code with the defaults, however the key is written.
+        QFETCH(QString, key);
+        const QByteArray secret = Base32::decode(key).value();
+        const auto codeAt
+            = [&](double seconds) -> QString { return TOTP::code(secret, OTPAlgorithm::sha1, 6, 30, seconds) + u'\n'; };
+        const QString before = codeAt(QDateTime::currentMSecsSinceEpoch() / 1000.0);
+        const Run result = run({u"totp"_s, key});
+        const QString after = codeAt(QDateTime::currentMSecsSinceEpoch() / 1000.0);
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.status, 0);
+        QVERIFY2(result.out == before || result.out == after, qPrintable(result.out));
     }
 
     void totpReadsTheKeyFromStandardInput()
@@ -931,6 +960,66 @@ private Q_SLOTS:
         QCOMPARE(result.out, QString());
         QCOMPARE(keyring.locked(), 1);
         QVERIFY(!QFile::exists(m_dir.filePath(u"locked.quillmint"_s)));
+    }
+
+    void librariesLoaded_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<bool>("picture");
+        const QByteArray link = "otpauth://totp/Acme:al?secret=JBSWY3DPEHPK3PXP\n";
+        QTest::newRow("totp") << QStringList {u"totp"_s, rfcSha1} << QByteArray() << false;
+        QTest::newRow("code") << QStringList {u"code"_s, u"Kitaplık"_s} << QByteArray() << false;
+        QTest::newRow("list") << QStringList {u"list"_s, u"--json"_s} << QByteArray() << false;
+        QTest::newRow("parse text") << QStringList {u"parse"_s, u"-"_s} << link << false;
+        QTest::newRow("export") << QStringList {u"export"_s, m_dir.filePath(u"libraries.quillmint"_s),
+            u"--password-file"_s, u"-"_s}
+                                << QByteArray("doğru parola\n") << false;
+        QTest::newRow("export links") << QStringList {u"export"_s, m_dir.filePath(u"libraries.txt"_s), u"--links"_s}
+                                      << QByteArray() << false;
+        QTest::newRow("help") << QStringList {u"--help"_s} << QByteArray() << false;
+        QTest::newRow("parse picture") << QStringList {u"parse"_s, m_dir.filePath(u"libraries.png"_s)} << QByteArray()
+                                       << true;
+    }
+    void librariesLoaded()
+    {
+        // What the dynamic loader of the real process opened, not what the build says it links: a
+        // command must not pay for the desktop, and only a picture brings the QR module with Qt Gui.
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, input);
+        QFETCH(bool, picture);
+        if (!std::exchange(m_librariesSeeded, true)) {
+            storeAccounts({u"otpauth://totp/Kitapl%C4%B1k:deniz?secret=JBSWY3DPEHPK3PXP"_s});
+            QVERIFY(
+                qrImage(u"otpauth://totp/Acme:al?secret=JBSWY3DPEHPK3PXP"_s).save(m_dir.filePath(u"libraries.png"_s)));
+        }
+        QTemporaryDir trace;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"LD_DEBUG"_s, u"files"_s);
+        env.insert(u"LD_DEBUG_OUTPUT"_s, trace.filePath(u"ld"_s));
+
+        const Run result = run(arguments, input, u"tr_TR.UTF-8"_s, env);
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.status, 0);
+        QSet<QString> loaded;
+        static const QRegularExpression opened(uR"(file=(\S+) )"_s);
+        for (const QString &name : QDir(trace.path()).entryList(QDir::Files)) {
+            QFile log(trace.filePath(name));
+            QVERIFY(log.open(QIODevice::ReadOnly));
+            for (auto match = opened.globalMatch(QString::fromUtf8(log.readAll())); match.hasNext();)
+                loaded.insert(QFileInfo(match.next().captured(1)).fileName());
+        }
+        const auto anyLoaded = [&loaded](const QString &prefix) {
+            return std::any_of(
+                loaded.cbegin(), loaded.cend(), [&](const QString &file) { return file.startsWith(prefix); });
+        };
+        for (const QString &never : {u"libquillmint.so"_s, u"libQt6Widgets"_s})
+            QVERIFY2(!anyLoaded(never), qPrintable(never));
+        for (const QString &withPicture : {u"libquillmint-qr.so"_s, u"libQt6Gui"_s, u"libZXing"_s})
+            QVERIFY2(anyLoaded(withPicture) == picture, qPrintable(withPicture));
+        // X11 only comes with Qt Gui, where that is built for it.
+        for (const QString &display : {u"libxcb"_s, u"libX11"_s})
+            QVERIFY2(picture || !anyLoaded(display), qPrintable(display));
     }
 };
 
