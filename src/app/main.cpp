@@ -5,9 +5,6 @@
 // plain start does not try the bus first, which would only slow the usual first start.
 #include "app/startargs.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
 
 #include <cctype>
 #include <cstdint>
@@ -167,8 +164,9 @@ std::optional<std::string> plainBase32Key(const char *text)
 }
 
 /// `quillmint totp KEY` with the defaults (SHA-1, six digits, 30 seconds, now) is answered here with
-/// OpenSSL alone: a script that asks for codes often then pays for neither Qt nor the module. Nothing
-/// when the arguments are anything else or OpenSSL is missing: the command line does it all then.
+/// GLib's HMAC, as GLib is loaded already: a script that asks for codes often then pays for neither Qt
+/// nor the module, nor for loading OpenSSL. Nothing when the arguments are anything else: the command
+/// line does it all then.
 std::optional<int> plainTotp(int argc, char *argv[])
 {
     if (argc != 3 || std::strcmp(argv[1], "totp") != 0)
@@ -176,30 +174,24 @@ std::optional<int> plainTotp(int argc, char *argv[])
     std::optional<std::string> key = plainBase32Key(argv[2]);
     if (!key)
         return std::nullopt;
-    void *crypto = dlopen("libcrypto.so.3", RTLD_NOW | RTLD_LOCAL);
-    const auto init
-        = crypto ? reinterpret_cast<decltype(&OPENSSL_init_crypto)>(dlsym(crypto, "OPENSSL_init_crypto")) : nullptr;
-    const auto hmac = crypto ? reinterpret_cast<decltype(&HMAC)>(dlsym(crypto, "HMAC")) : nullptr;
-    const auto sha1 = crypto ? reinterpret_cast<decltype(&EVP_sha1)>(dlsym(crypto, "EVP_sha1")) : nullptr;
-    // The system's OpenSSL configuration would take a third of the time, and nothing in it changes
-    // an HMAC; nor is there anything to clean up before the process ends.
-    const bool ready = init && init(OPENSSL_INIT_NO_LOAD_CONFIG | OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
     timespec now {};
-    unsigned char mac[EVP_MAX_MD_SIZE];
-    unsigned macLength = 0;
-    bool done = false;
-    if (ready && hmac && sha1 && clock_gettime(CLOCK_REALTIME, &now) == 0 && now.tv_sec >= 0) {
-        // Whole milliseconds, as the command line's clock gives them.
-        const double seconds = double(now.tv_sec * 1000 + now.tv_nsec / 1000000) / 1000.0;
-        const auto counter = static_cast<std::uint64_t>(seconds / 30.0);
-        unsigned char message[8];
-        for (int i = 0; i < 8; ++i)
-            message[i] = static_cast<unsigned char>(counter >> (56 - 8 * i));
-        done = hmac(sha1(), key->data(), int(key->size()), message, sizeof message, mac, &macLength) && macLength >= 20;
-    }
-    explicit_bzero(key->data(), key->size());
-    if (!done)
+    if (clock_gettime(CLOCK_REALTIME, &now) != 0 || now.tv_sec < 0) {
+        explicit_bzero(key->data(), key->size());
         return std::nullopt;
+    }
+    // Whole milliseconds, as the command line's clock gives them.
+    const double seconds = double(now.tv_sec * 1000 + now.tv_nsec / 1000000) / 1000.0;
+    const auto counter = static_cast<std::uint64_t>(seconds / 30.0);
+    unsigned char message[8];
+    for (int i = 0; i < 8; ++i)
+        message[i] = static_cast<unsigned char>(counter >> (56 - 8 * i));
+    GHmac *hmac = g_hmac_new(G_CHECKSUM_SHA1, reinterpret_cast<const guchar *>(key->data()), key->size());
+    explicit_bzero(key->data(), key->size());
+    guint8 mac[20];
+    gsize macLength = sizeof mac;
+    g_hmac_update(hmac, message, sizeof message);
+    g_hmac_get_digest(hmac, mac, &macLength);
+    g_hmac_unref(hmac);
     const unsigned offset = mac[macLength - 1] & 0x0F;
     const std::uint32_t value = (std::uint32_t(mac[offset] & 0x7F) << 24) | (std::uint32_t(mac[offset + 1]) << 16)
         | (std::uint32_t(mac[offset + 2]) << 8) | std::uint32_t(mac[offset + 3]);
