@@ -103,7 +103,6 @@ MainWindow::MainWindow(Store &store, QWidget *parent)
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     // The current row is drawn as selected, so the keyboard's place in the list can be seen.
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setAccessibleName(tr("Hesaplar"));
     // The row's menu from the keyboard, at the current row: the menu key and Shift+F10 as elsewhere on
     // the desktop, and Delete for the menu's "Sil…".
     for (const QKeySequence &key : {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
