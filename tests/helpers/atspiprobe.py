@@ -10,6 +10,8 @@
 #   {"request": "act", "pid": N, "role": R, "name": S, "action": A}
 #                                                      -> {"acted": true|false}
 #   {"request": "focused", "pid": N}                   -> {"focused": {"role", "name"} | null}
+#   {"request": "focustree"}                          -> {"tree": [...]} of the window that last took the focus
+#                                                         (a popup is not among its application's children)
 #   (unasked)                                          -> {"event": "object:state-changed:showing", "detail": 1,
 #                                                          "pid": N, "role", "name", "children" (of a menu)}
 #
@@ -114,6 +116,17 @@ def act(app, request):
 
 
 def answer(request):
+    if request["request"] == "focustree":
+        window = last_focus
+        while window is not None:
+            parent = window.get_parent()
+            if parent is None or parent.get_role() == Atspi.Role.APPLICATION:
+                break
+            window = parent
+        tree = []
+        if window is not None:
+            walk(window, 0, tree)
+        return {"tree": tree}
     if request["request"] == "applications":
         desktop = Atspi.get_desktop(0)
         apps = [desktop.get_child_at_index(index) for index in range(desktop.get_child_count())]
@@ -132,7 +145,13 @@ def answer(request):
     return {"error": "unknown request"}
 
 
+last_focus = None
+
+
 def on_event(event):
+    global last_focus
+    if event.type == "object:state-changed:focused" and event.detail1:
+        last_focus = event.source
     message = {"event": event.type, "detail": event.detail1}
     try:
         message["pid"] = event.source.get_process_id()

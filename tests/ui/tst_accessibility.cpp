@@ -15,6 +15,7 @@
 #include "ui/mainwindow.h"
 #include "ui/traypanel.h"
 
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDateTime>
@@ -76,10 +77,13 @@ public:
         return next(answerKey, 30000);
     }
 
+    /// The tree of `pid`'s application; with no pid, of the window that last took the focus.
     QList<Node> tree(qint64 pid)
     {
         QList<Node> nodes;
-        const QJsonArray tree = ask({{u"request"_s, u"tree"_s}, {u"pid"_s, pid}}, u"tree"_s).value(u"tree"_s).toArray();
+        const QJsonObject request = pid > 0 ? QJsonObject {{u"request"_s, u"tree"_s}, {u"pid"_s, pid}}
+                                            : QJsonObject {{u"request"_s, u"focustree"_s}};
+        const QJsonArray tree = ask(request, u"tree"_s).value(u"tree"_s).toArray();
         for (const QJsonValue &value : tree) {
             const QJsonObject object = value.toObject();
             Node node {object.value(u"role"_s).toString(), object.value(u"name"_s).toString(), {},
@@ -149,6 +153,26 @@ public:
             pid, u"notification"_s,
             [&](const QJsonObject &event) { return matches(event.value(u"name"_s).toString()); }, timeout);
         return event ? event->value(u"name"_s).toString() : QString();
+    }
+
+    /// Waits until an object named `name` of `pid` takes the focus.
+    bool waitForFocus(qint64 pid, const QString &name, int timeout = 10000)
+    {
+        QDeadlineTimer deadline(timeout);
+        do {
+            for (qsizetype i = 0; i < m_events.size(); ++i) {
+                const QJsonObject event = m_events.at(i);
+                if (event.value(u"event"_s).toString() == u"object:state-changed:focused"_s
+                    && event.value(u"detail"_s).toInt() == 1 && event.value(u"pid"_s).toInteger() == pid
+                    && event.value(u"name"_s).toString() == name) {
+                    m_events.remove(0, i + 1);
+                    return true;
+                }
+            }
+            m_events.clear();
+            next(QString(), 100);
+        } while (!deadline.hasExpired());
+        return false;
     }
 
     void forgetEvents()
@@ -311,15 +335,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        // The accessibility bus is started on demand, as desktops do; its settings live in memory, so
-        // turning the screen reader on holds without a settings service in the test session.
-        const QString services = qEnvironmentVariable("QUILLMINT_SESSION_SERVICES");
-        QVERIFY(!services.isEmpty());
-        QFile file(QDir(services).filePath(u"org.a11y.Bus.service"_s));
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("[D-BUS Service]\nName=org.a11y.Bus\n"
-                   "Exec=/usr/bin/env GSETTINGS_BACKEND=memory /usr/libexec/at-spi-bus-launcher\n");
-        file.close();
         m_reader = std::make_unique<ScreenReader>();
         QVERIFY2(m_reader->start(), "the screen reader's probe did not start");
 
@@ -515,7 +530,116 @@ private Q_SLOTS:
         QCOMPARE(unnamedControls(m_reader->tree(m_pid)).join(u", "_s), QString());
         QCOMPARE(run(u"xdotool"_s, {u"key"_s, u"Escape"_s}).status, 0);
     }
+
+    // What only a tray icon or the owner's password opens, shown by this process: the tray panel
+    // (a popup, found as a screen reader finds one, from the focus), the lock and the health check.
+    void trayPanelAndLockInThisProcess()
+    {
+        QTemporaryDir dir;
+        FaultySecretStore keyring;
+        Store::Options options;
+        options.dataDir = dir.filePath(u"Quillmint"_s);
+        options.secretStore = &keyring;
+        Store store(std::move(options));
+        ParsedAccount github
+            = *Importer::otpauth(u"otpauth://totp/GitHub:deniz@example.com?secret=%1&issuer=GitHub"_s.arg(gitHubKey));
+        QCOMPARE(store.add({github}), 1);
+        FakeAuthenticator prompt;
+        AppLock lock(prompt);
+        lock.setPolicySource([] { return AppLock::Policy {true, 5, false}; });
+        const qint64 pid = QCoreApplication::applicationPid();
+        MainWindow window(store);
+        window.setAppLock(&lock);
+        TrayPanel panel(store);
+        panel.setAppLock(&lock);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Qt joins the accessibility bus with its first window.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_reader->tree(pid).isEmpty(), 20000);
+        m_reader->forgetEvents();
+        panel.popUp(QRect());
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(m_reader->waitForFocus(pid, u"Hesap ara"_s));
+        const QList<Node> panelTree = m_reader->tree(0);
+        QCOMPARE(unnamedControls(panelTree).join(u", "_s), QString());
+        QStringList names;
+        for (const Node &node : panelTree)
+            names.append(node.name);
+        for (const QString &button :
+            {u"Şimdi kilitle"_s, u"Ekranı tara"_s, u"Ana pencereyi aç"_s, u"Ayarlar"_s, u"Çık"_s})
+            QVERIFY2(names.contains(button), qPrintable(names.join(u" | "_s)));
+        const auto rows = [](const QList<Node> &tree) {
+            QStringList rows;
+            for (const Node &node : tree) {
+                if (node.role == u"list item"_s)
+                    rows.append(node.name);
+            }
+            return rows;
+        };
+        QCOMPARE(rows(panelTree).size(), 1);
+        const std::optional<RowName> row = readRow(rows(panelTree).constFirst());
+        QVERIFY2(row, qPrintable(rows(panelTree).constFirst()));
+        QCOMPARE(row->title, u"GitHub, deniz@example.com"_s);
+
+        // Locking is said aloud; then nothing in the tree, shown or hidden, gives an account away.
+        m_reader->forgetEvents();
+        lock.lock();
+        QCOMPARE(m_reader->waitForNotification(pid, [](const QString &) { return true; }), u"Quillmint kilitlendi"_s);
+        const QString code = TOTP::grouped(codeAt(gitHubKey, QDateTime::currentSecsSinceEpoch()));
+        for (const QList<Node> &tree : {m_reader->tree(pid), m_reader->tree(0)}) {
+            for (const Node &node : tree) {
+                QVERIFY2(!node.name.contains(u"GitHub"_s) && !node.name.contains(u"deniz"_s)
+                        && !node.name.contains(code.left(3)),
+                    qPrintable(node.role + u": "_s + node.name));
+            }
+            QCOMPARE(rows(tree), QStringList(rows(tree).size(), u"Kilitli"_s));
+        }
+
+        lock.unlock();
+        QCOMPARE(prompt.open(), 1);
+        m_reader->forgetEvents();
+        prompt.answer(true);
+        QCOMPARE(
+            m_reader->waitForNotification(pid, [](const QString &) { return true; }), u"Quillmint'in kilidi açıldı"_s);
+
+        // A change of the health check's findings is said aloud, in the button's words.
+        const QString before = [&] {
+            for (const Node &node : m_reader->tree(pid)) {
+                if (node.role == u"push button"_s && node.name.startsWith(u"Sağlık kontrolü: "_s))
+                    return node.name;
+            }
+            return QString();
+        }();
+        QVERIFY(!before.isEmpty());
+        ParsedAccount copy = github;
+        copy.account.name = u"deniz2@example.com"_s;
+        QCOMPARE(store.add({copy}), 1); // the same key twice is a finding
+        const QString after = m_reader->waitForNotification(
+            pid, [](const QString &name) { return name.startsWith(u"Sağlık kontrolü: "_s); });
+        QVERIFY(!after.isEmpty());
+        QVERIFY(after != before);
+    }
 };
 
-QTEST_MAIN(TestAccessibility)
+int main(int argc, char *argv[])
+{
+    // The accessibility bus is started on demand, as desktops do; its settings live in memory, so
+    // turning the screen reader on holds without a settings service in the test session.
+    const QString services = qEnvironmentVariable("QUILLMINT_SESSION_SERVICES");
+    if (services.isEmpty())
+        qFatal("run in the test session (scripts/session)");
+    QFile file(QDir(services).filePath(u"org.a11y.Bus.service"_s));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write the accessibility bus's service file");
+    file.write("[D-BUS Service]\nName=org.a11y.Bus\n"
+               "Exec=/usr/bin/env GSETTINGS_BACKEND=memory /usr/libexec/at-spi-bus-launcher\n");
+    file.close();
+    // This process shows widgets of its own to the probe; Qt reads the screen reader's flag only as
+    // it starts, before the probe has set it. The real program is started without this.
+    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    QApplication app(argc, argv);
+    TestAccessibility test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_accessibility.moc"
