@@ -110,7 +110,7 @@ def act(app, request):
     if target is None:
         return False
     for index in range(target.get_n_actions()):
-        if target.get_action_name(index) == request["action"]:
+        if Atspi.Action.get_name(target, index) == request["action"]:
             return target.do_action(index)
     return False
 
