@@ -20,6 +20,7 @@
 
 import json
 import sys
+import warnings
 
 import gi
 
@@ -109,10 +110,14 @@ def act(app, request):
     target = find(app, request["role"], request["name"])
     if target is None:
         return False
-    for index in range(target.get_n_actions()):
-        if Atspi.Action.get_name(target, index) == request["action"]:
-            return target.do_action(index)
-    return False
+    # The accessible's own name hides the action interface's get_name in the bindings.
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", DeprecationWarning)
+        names = [target.get_action_name(index) for index in range(target.get_n_actions())]
+    if request["action"] not in names:
+        sys.stderr.write("no action %s among %s\n" % (request["action"], names))
+        return False
+    return target.do_action(names.index(request["action"]))
 
 
 def answer(request):
