@@ -2,6 +2,7 @@
 
 #include "core/totp.h"
 #include "store/store.h"
+#include "system/applock.h"
 #include "ui/accountroles.h"
 #include "ui/accountrow.h"
 
@@ -65,6 +66,18 @@ void AccountModel::tick()
         Q_EMIT dataChanged(index(0), index(int(m_ids.size()) - 1), {CodeRole, RemainingRole, Qt::AccessibleTextRole});
 }
 
+void AccountModel::setAppLock(AppLock *lock)
+{
+    if (m_lock == lock)
+        return;
+    if (m_lock)
+        disconnect(m_lock, nullptr, this, nullptr);
+    m_lock = lock;
+    if (lock)
+        connect(lock, &AppLock::lockedChanged, this, &AccountModel::tick);
+    tick();
+}
+
 int AccountModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_ids.size());
@@ -86,7 +99,9 @@ QVariant AccountModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return account.label();
     case Qt::AccessibleTextRole:
-        return AccountRow::accessibleText(account, m_store.code(account));
+        if (m_lock && m_lock->locked())
+            return AccountRow::lockedAccessibleText();
+        return AccountRow::accessibleText(account, m_store.code(account), remaining(account.period, m_store.now()));
     case AccountRole:
         return QVariant::fromValue(account);
     case CodeRole:

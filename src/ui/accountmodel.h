@@ -2,9 +2,11 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QPointer>
 #include <QSortFilterProxyModel>
 #include <QUuid>
 
+class AppLock;
 class Store;
 
 /// Every stored account as one row, in stored order, with its live code and time left (roles of
@@ -19,6 +21,10 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+    /// While `lock` is locked the rows tell a screen reader only that: a hidden list stays in the
+    /// accessibility tree, and its names must not give accounts or codes away.
+    void setAppLock(AppLock *lock);
+
     /// Seconds left in the period of `period` at the store's `now`: from the period down to just above 0.
     static double remaining(qint64 period, const QDateTime &now);
 
@@ -27,6 +33,7 @@ private:
     void tick();
 
     Store &m_store;
+    QPointer<AppLock> m_lock;
     QList<QUuid> m_ids; // mirrors the store's order, to find the row of a removed account
 };
 

@@ -12,6 +12,9 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
 
 AccountRow::AccountRow(QWidget *parent)
     : QWidget(parent)
@@ -43,7 +46,10 @@ void AccountRow::setRemaining(double seconds)
 {
     if (seconds == m_content.remaining)
         return;
+    const bool secondChanged = std::ceil(seconds) != std::ceil(m_content.remaining);
     m_content.remaining = seconds;
+    if (secondChanged)
+        updateAccessibleName();
     update();
 }
 
@@ -96,9 +102,26 @@ QSize AccountRow::minimumSizeHint() const
     return {qCeil(width), metrics.height};
 }
 
-QString AccountRow::accessibleText(const Account &account, const QString &code)
+QString AccountRow::accessibleText(const Account &account, const QString &code, double remaining)
 {
-    return account.label() + u' ' + code;
+    QStringList parts;
+    for (const QString &part : {account.issuer.trimmed(), account.name.trimmed()}) {
+        if (!part.isEmpty() && !parts.contains(part))
+            parts.append(part);
+    }
+    if (parts.isEmpty())
+        parts.append(tr("Adsız hesap"));
+    // A code that is not known yet is drawn as dashes, which a screen reader would spell out.
+    const bool known = !code.isEmpty() && std::all_of(code.cbegin(), code.cend(), [](QChar c) { return c.isDigit(); });
+    parts.append(known ? tr("kod %1").arg(TOTP::grouped(code)) : tr("kod hazır değil"));
+    if (known)
+        parts.append(tr("%n saniye kaldı", nullptr, int(std::ceil(remaining))));
+    return parts.join(u", "_s);
+}
+
+QString AccountRow::lockedAccessibleText()
+{
+    return tr("Kilitli");
 }
 
 void AccountRow::paint(
@@ -226,5 +249,5 @@ void AccountRow::setHovered(bool hovered)
 
 void AccountRow::updateAccessibleName()
 {
-    setAccessibleName(accessibleText(m_content.account, m_content.code));
+    setAccessibleName(accessibleText(m_content.account, m_content.code, m_content.remaining));
 }

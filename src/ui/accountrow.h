@@ -40,8 +40,11 @@ public:
     /// font family of the texts.
     static void paint(QPainter &painter, const QRect &rect, const AccountRowContent &content, const QPalette &palette,
         const QFont &base);
-    /// What a screen reader says for the row: the title, a space and the code without grouping.
-    static QString accessibleText(const Account &account, const QString &code);
+    /// What a screen reader says for the row: issuer, name, the code grouped as drawn and the
+    /// whole seconds left ("GitHub, deniz@example.com, kod 525 258, 12 saniye kaldı").
+    static QString accessibleText(const Account &account, const QString &code, double remaining);
+    /// What it says for every row while the application is locked: neither name nor code.
+    static QString lockedAccessibleText();
 
 Q_SIGNALS:
     void clicked();

@@ -37,6 +37,7 @@ QListView *AccountRowDelegate::makeList(QAbstractItemModel *model, bool compact,
     delegate->setCompact(compact);
     delegate->setHoverEnabled(hover);
     list->setItemDelegate(delegate);
+    list->setAccessibleName(tr("Hesaplar"));
     list->setMouseTracking(true);
     list->setUniformItemSizes(true);
     list->setSelectionMode(QAbstractItemView::NoSelection);

@@ -24,6 +24,7 @@ void HealthButton::refresh()
     const qsizetype count = m_store.isDemo() ? 0 : m_store.healthIssues().size();
     if (count == m_count)
         return;
+    const bool first = m_count < 0;
     m_count = count;
     if (count == 0) {
         setIcon(Icons::tinted(u"security-high"_s, palette().color(QPalette::PlaceholderText)));
@@ -32,4 +33,8 @@ void HealthButton::refresh()
         setIcon(Icons::tinted(u"security-low"_s, SheetParts::down));
         setToolTip(tr("Sağlık kontrolü: %n uyarı", nullptr, int(count)));
     }
+    // The shield alone is drawn; the tooltip's words are its name.
+    setAccessibleName(toolTip());
+    if (!first)
+        Q_EMIT stateChanged(toolTip());
 }

@@ -15,6 +15,10 @@ public:
     /// The number of findings shown; none in demo mode.
     qsizetype count() const { return m_count; }
 
+Q_SIGNALS:
+    /// The findings changed after the button first showed them; `text` says how things stand now.
+    void stateChanged(const QString &text);
+
 private:
     void refresh();
 

@@ -5,6 +5,7 @@
 #include "ui/accountmodel.h"
 #include "ui/accountroles.h"
 #include "ui/accountrowdelegate.h"
+#include "ui/announcer.h"
 #include "ui/backupcodessheet.h"
 #include "ui/ds.h"
 #include "ui/editaccountsheet.h"
@@ -100,6 +101,24 @@ MainWindow::MainWindow(Store &store, QWidget *parent)
     listColumn->setSpacing(0);
     m_list = AccountRowDelegate::makeList(m_filter, false, !store.isDemo(), m_listPage);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The current row is drawn as selected, so the keyboard's place in the list can be seen.
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The row's menu from the keyboard, at the current row: the menu key and Shift+F10 as elsewhere on
+    // the desktop, and Delete for the menu's "Sil…".
+    for (const QKeySequence &key : {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+        auto *menuKey = new QShortcut(key, m_list, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(menuKey, &QShortcut::activated, this, [this] {
+            const QModelIndex current = m_list->currentIndex();
+            if (current.isValid())
+                showContextMenu(m_list->visualRect(current).center());
+        });
+    }
+    auto *deleteKey = new QShortcut(QKeySequence(Qt::Key_Delete), m_list, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(deleteKey, &QShortcut::activated, this, [this] {
+        const QModelIndex current = m_list->currentIndex();
+        if (current.isValid())
+            askToDelete(current.data(AccountRole).value<Account>());
+    });
     connect(m_list, &QListView::clicked, this,
         [this](const QModelIndex &index) { m_store.copy(index.data(AccountRole).value<Account>()); });
     connect(m_list, &QListView::activated, this,
@@ -115,6 +134,7 @@ MainWindow::MainWindow(Store &store, QWidget *parent)
     m_panes->addWidget(m_listPage);
 
     new Toast(store, m_panes);
+    m_announcer = new Announcer(central);
 
     // While the review is on screen Return confirms it and Escape throws it away, wherever the focus
     // is; the shortcuts exist only then, so Return in the list still copies the current row.
@@ -254,11 +274,16 @@ void MainWindow::buildToolbar()
 
     m_search = new QLineEdit(bar);
     m_search->setPlaceholderText(tr("Ara"));
+    m_search->setAccessibleName(m_search->placeholderText());
     m_search->setClearButtonEnabled(true);
     m_search->setMinimumWidth(120);
     bar->addWidget(m_search);
 
     auto *health = new HealthButton(m_store, bar);
+    connect(health, &HealthButton::stateChanged, this, [this](const QString &text) {
+        if (m_announcer)
+            m_announcer->announce(text);
+    });
     bar->addWidget(health);
     m_accountTools = {m_search, health};
 
@@ -374,6 +399,7 @@ MainWindow::Pane MainWindow::pane() const
 void MainWindow::setAppLock(AppLock *lock)
 {
     m_lock = lock;
+    m_model->setAppLock(lock);
     if (!lock)
         return;
     connect(lock, &AppLock::lockedChanged, this, [this](bool locked) {
@@ -385,6 +411,7 @@ void MainWindow::setAppLock(AppLock *lock)
                 m_deleteBox->reject();
         }
         choosePane();
+        m_announcer->announce(locked ? tr("Quillmint kilitlendi") : tr("Quillmint'in kilidi açıldı"));
         if (!locked)
             presentSheet();
     });

@@ -12,6 +12,7 @@
 class AccountFilterModel;
 class AppLock;
 class AccountModel;
+class Announcer;
 class EmptyAccounts;
 class PendingReview;
 class QDialog;
@@ -85,6 +86,7 @@ private:
     void pickQRImages();
 
     Store &m_store;
+    Announcer *m_announcer = nullptr;
     AccountModel *m_model;
     AccountFilterModel *m_filter;
     QStackedWidget *m_panes;

@@ -93,6 +93,7 @@ public:
     PanelWindow(Store &store, QuickPanelModel &model);
 
     QLineEdit *search() const { return m_search; }
+    AccountModel *accounts() const { return m_accounts; }
 
 protected:
     bool event(QEvent *event) override;
@@ -126,6 +127,7 @@ struct State {
     std::optional<Account> pendingChoice; // to type once the modifiers are let go
     QuickPanel::UnlockThen unlockThen;
     QMetaObject::Connection lockWatch;
+    QPointer<AppLock> lock;
 };
 
 State &state()
@@ -283,6 +285,7 @@ PanelWindow::PanelWindow(Store &store, QuickPanelModel &model)
     m_search = new QLineEdit(this);
     m_search->setObjectName(u"quickPanelSearch"_s);
     m_search->setPlaceholderText(QCoreApplication::translate("QuickPanel", "Hesap ara"));
+    m_search->setAccessibleName(m_search->placeholderText());
     m_search->setFrame(false);
     m_search->setFont(DS::font(DS::Text::title3));
     m_search->setStyleSheet(u"background: transparent;"_s);
@@ -422,6 +425,7 @@ void showUnlocked()
         return;
     if (!s.panel)
         s.panel = new PanelWindow(*s.store, QuickPanel::model());
+    s.panel->accounts()->setAppLock(s.lock);
     QuickPanelModel &model = QuickPanel::model();
     const bool reopening = s.panel->isVisible();
     const std::optional<QString> host = model.host();
@@ -544,6 +548,9 @@ void setAppLock(AppLock *lock)
 {
     State &s = state();
     QObject::disconnect(s.lockWatch);
+    s.lock = lock;
+    if (s.panel)
+        s.panel->accounts()->setAppLock(lock);
     if (!lock) {
         s.unlockThen = {};
         return;

@@ -47,6 +47,8 @@ QToolButton *barButton(const QString &icon, const QString &text, const QString &
     button->setAutoRaise(true);
     button->setText(text);
     button->setToolTip(tip.isEmpty() ? text : tip);
+    // Drawn as an icon alone, the button is still read by its name.
+    button->setAccessibleName(text);
     const QIcon drawn = Icons::tinted(icon, DS::of(parent->palette()).secondaryLabel);
     button->setIcon(drawn);
     if (drawn.isNull())
@@ -126,6 +128,7 @@ TrayPanel::TrayPanel(Store &store, QWidget *parent)
     searchRow->addWidget(magnifier);
     m_search = new QLineEdit(searchBox);
     m_search->setPlaceholderText(tr("Hesap ara"));
+    m_search->setAccessibleName(m_search->placeholderText());
     m_search->setFrame(false);
     m_search->setClearButtonEnabled(true);
     m_search->setStyleSheet(u"background: transparent;"_s);
@@ -203,6 +206,7 @@ int TrayPanel::listHeight(int count)
 void TrayPanel::setAppLock(AppLock *lock)
 {
     m_lock = lock;
+    m_model->setAppLock(lock);
     if (!lock)
         return;
     m_lockedPage = new LockedView(*lock, LockedView::Form::panel, m_body);

@@ -124,8 +124,14 @@ void TestAccountRow::accessibleName_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("issuer is the title") << u"GitHub"_s << u"alice"_s << u"123456"_s << u"GitHub 123456"_s;
-    QTest::newRow("name when no issuer") << u""_s << u"alice"_s << u"12345678"_s << u"alice 12345678"_s;
+    QTest::newRow("issuer and name") << u"GitHub"_s << u"alice"_s << u"123456"_s
+                                     << u"GitHub, alice, kod 123 456, 20 saniye kaldı"_s;
+    QTest::newRow("name when no issuer") << u""_s << u"alice"_s << u"12345678"_s
+                                         << u"alice, kod 1234 5678, 20 saniye kaldı"_s;
+    QTest::newRow("neither") << u" "_s << u""_s << u"123456"_s << u"Adsız hesap, kod 123 456, 20 saniye kaldı"_s;
+    // Dashes stand for a key the keyring has not given yet; a screen reader would spell them out.
+    QTest::newRow("code not read yet") << u"GitHub"_s << u"alice"_s << u"––––––"_s
+                                       << u"GitHub, alice, kod hazır değil"_s;
 }
 
 void TestAccountRow::accessibleName()

@@ -1,0 +1,645 @@
+// What a screen reader hears, read as one reads it: tests/helpers/atspiprobe.py, a client of the
+// session's real accessibility bus in another process, reads the accessible tree, performs actions
+// and listens to the events a screen reader speaks. The program under test is the real quillmint
+// for the main window and the quick panel, and this process's own widgets for what only a tray or
+// a password opens (the tray panel, the lock).
+
+#include "../store/faultysecretstore.h"
+#include "../system/fakeauthenticator.h"
+#include "core/base32.h"
+#include "core/totp.h"
+#include "import/importer.h"
+#include "store/store.h"
+#include "system/applock.h"
+#include "system/secretstores.h"
+#include "ui/mainwindow.h"
+#include "ui/traypanel.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QListView>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <signal.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString service = u"com.ferrowick.quillmint"_s;
+const QString gitHubKey = u"JBSWY3DPEHPK3PXP"_s;
+const QString acmeKey = u"GEZDGNBVGY3TQOJQ"_s;
+const QString unnamedKey = u"MFRGGZDFMZTWQ2LK"_s;
+
+struct Node {
+    QString role;
+    QString name;
+    QStringList states;
+    int depth = 0;
+    bool showing() const { return states.contains(u"showing"_s); }
+};
+
+/// The screen reader's side: the probe process, its answers and the events it heard.
+class ScreenReader {
+public:
+    bool start()
+    {
+        m_probe.setProgram(u"/usr/bin/python3"_s);
+        m_probe.setArguments({QStringLiteral(QUILLMINT_ATSPIPROBE)});
+        m_probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_probe.start();
+        return m_probe.waitForStarted() && !next(u"ready"_s, 30000).isEmpty();
+    }
+
+    ~ScreenReader()
+    {
+        m_probe.closeWriteChannel();
+        if (!m_probe.waitForFinished(5000))
+            m_probe.kill();
+        m_probe.waitForFinished();
+    }
+
+    QJsonObject ask(const QJsonObject &request, const QString &answerKey)
+    {
+        m_probe.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
+        return next(answerKey, 30000);
+    }
+
+    /// The tree of `pid`'s application; with no pid, of the window that last took the focus.
+    QList<Node> tree(qint64 pid)
+    {
+        QList<Node> nodes;
+        const QJsonObject request = pid > 0 ? QJsonObject {{u"request"_s, u"tree"_s}, {u"pid"_s, pid}}
+                                            : QJsonObject {{u"request"_s, u"focustree"_s}};
+        const QJsonArray tree = ask(request, u"tree"_s).value(u"tree"_s).toArray();
+        for (const QJsonValue &value : tree) {
+            const QJsonObject object = value.toObject();
+            Node node {object.value(u"role"_s).toString(), object.value(u"name"_s).toString(), {},
+                object.value(u"depth"_s).toInt()};
+            for (const QJsonValue &state : object.value(u"states"_s).toArray())
+                node.states.append(state.toString());
+            nodes.append(node);
+        }
+        return nodes;
+    }
+
+    /// The names of the showing nodes of `role`.
+    QStringList names(qint64 pid, const QString &role)
+    {
+        QStringList names;
+        for (const Node &node : tree(pid)) {
+            if (node.role == role && node.showing())
+                names.append(node.name);
+        }
+        return names;
+    }
+
+    bool act(qint64 pid, const QString &role, const QString &name, const QString &action)
+    {
+        return ask(
+            {{u"request"_s, u"act"_s}, {u"pid"_s, pid}, {u"role"_s, role}, {u"name"_s, name}, {u"action"_s, action}},
+            u"acted"_s)
+            .value(u"acted"_s)
+            .toBool();
+    }
+
+    /// The focused object's name, or empty.
+    QString focused(qint64 pid)
+    {
+        return ask({{u"request"_s, u"focused"_s}, {u"pid"_s, pid}}, u"focused"_s)
+            .value(u"focused"_s)
+            .toObject()
+            .value(u"name"_s)
+            .toString();
+    }
+
+    /// Waits for an object of `pid` in `role` becoming showing, as a screen reader hears it.
+    std::optional<QJsonObject> waitForShowing(
+        qint64 pid, const QString &role, const std::function<bool(const QJsonObject &)> &matches, int timeout = 10000)
+    {
+        QDeadlineTimer deadline(timeout);
+        do {
+            for (qsizetype i = 0; i < m_events.size(); ++i) {
+                const QJsonObject event = m_events.at(i);
+                if (event.value(u"event"_s).toString() == u"object:state-changed:showing"_s
+                    && event.value(u"detail"_s).toInt() == 1 && event.value(u"role"_s).toString() == role
+                    && event.value(u"pid"_s).toInteger() == pid && matches(event)) {
+                    m_events.remove(0, i + 1);
+                    return event;
+                }
+            }
+            m_events.clear();
+            next(QString(), 100);
+        } while (!deadline.hasExpired());
+        return std::nullopt;
+    }
+
+    /// Waits for a notification of `pid`, which a screen reader speaks as it shows; its name.
+    QString waitForNotification(qint64 pid, const std::function<bool(const QString &)> &matches, int timeout = 10000)
+    {
+        const std::optional<QJsonObject> event = waitForShowing(
+            pid, u"notification"_s,
+            [&](const QJsonObject &event) { return matches(event.value(u"name"_s).toString()); }, timeout);
+        return event ? event->value(u"name"_s).toString() : QString();
+    }
+
+    /// Waits until an object named `name` of `pid` takes the focus.
+    bool waitForFocus(qint64 pid, const QString &name, int timeout = 10000)
+    {
+        QDeadlineTimer deadline(timeout);
+        do {
+            for (qsizetype i = 0; i < m_events.size(); ++i) {
+                const QJsonObject event = m_events.at(i);
+                if (event.value(u"event"_s).toString() == u"object:state-changed:focused"_s
+                    && event.value(u"detail"_s).toInt() == 1 && event.value(u"pid"_s).toInteger() == pid
+                    && event.value(u"name"_s).toString() == name) {
+                    m_events.remove(0, i + 1);
+                    return true;
+                }
+            }
+            m_events.clear();
+            next(QString(), 100);
+        } while (!deadline.hasExpired());
+        return false;
+    }
+
+    void forgetEvents()
+    {
+        next(QString(), 200);
+        m_events.clear();
+    }
+
+private:
+    /// Reads lines until one holds `key`, keeping the events; this process's own event loop runs
+    /// meanwhile, since the probe may be asking it about its widgets.
+    QJsonObject next(const QString &key, int timeout)
+    {
+        QDeadlineTimer deadline(timeout);
+        while (true) {
+            while (m_probe.canReadLine()) {
+                const QJsonObject object = QJsonDocument::fromJson(m_probe.readLine()).object();
+                if (object.contains(u"event"_s))
+                    m_events.append(object);
+                else if (object.contains(u"error"_s))
+                    qWarning() << "probe:" << object.value(u"error"_s).toString();
+                else if (!key.isEmpty() && object.contains(key))
+                    return object;
+            }
+            if (deadline.hasExpired() || m_probe.state() == QProcess::NotRunning)
+                return {};
+            QTest::qWait(20);
+        }
+    }
+
+    QProcess m_probe;
+    QList<QJsonObject> m_events;
+};
+
+/// "GitHub, deniz@example.com, kod 525 258, 12 saniye kaldı" split into what it says.
+struct RowName {
+    QString title; // everything before the code
+    QString code; // without the space
+    int seconds = -1;
+};
+
+std::optional<RowName> readRow(const QString &name)
+{
+    static const QRegularExpression sentence(u"^(.*), kod (\\d{3}) (\\d{3}), (\\d+) saniye kaldı$"_s);
+    const QRegularExpressionMatch match = sentence.match(name);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return RowName {match.captured(1), match.captured(2) + match.captured(3), match.captured(4).toInt()};
+}
+
+QString codeAt(const QString &key, qint64 seconds)
+{
+    Account account;
+    return TOTP::code(*Base32::decode(key), account, QDateTime::fromSecsSinceEpoch(seconds));
+}
+
+/// The code of `key` now or one period ago, and the seconds left now or one second ago: the row
+/// may have been read just before the clock turned.
+bool isCurrent(const RowName &row, const QString &key)
+{
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const bool code = row.code == codeAt(key, now) || row.code == codeAt(key, now - 1);
+    const int left = int(30 - now % 30);
+    const bool seconds = row.seconds == left || row.seconds == (left % 30) + 1 || row.seconds == left + 1;
+    return code && seconds;
+}
+
+/// Every control a screen reader can land on has a name.
+QStringList unnamedControls(const QList<Node> &tree)
+{
+    static const QStringList controls {u"push button"_s, u"toggle button"_s, u"check box"_s, u"radio button"_s,
+        u"text"_s, u"entry"_s, u"password text"_s, u"combo box"_s, u"spin button"_s, u"list"_s, u"list item"_s,
+        u"slider"_s};
+    QStringList unnamed;
+    QString parent;
+    for (const Node &node : tree) {
+        if (!node.name.isEmpty() && node.depth < 4)
+            parent = node.name;
+        if (node.showing() && controls.contains(node.role) && node.name.trimmed().isEmpty())
+            unnamed.append(node.role + u" in "_s + (parent.isEmpty() ? QString() : parent));
+    }
+    return unnamed;
+}
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QProcessEnvironment m_env;
+    std::unique_ptr<ScreenReader> m_reader;
+    std::unique_ptr<QProcess> m_app;
+    qint64 m_pid = 0;
+    QString m_window;
+
+    struct Result {
+        int status = -1;
+        QString out;
+    };
+
+    Result run(const QString &program, const QStringList &arguments)
+    {
+        QProcess process;
+        process.setProcessEnvironment(m_env);
+        process.start(program, arguments);
+        if (!process.waitForFinished(30000)) {
+            process.kill();
+            process.waitForFinished();
+            return {};
+        }
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput())};
+    }
+
+    QString clipboard() { return run(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-o"_s}).out; }
+
+    /// The rows of the main window's list, in order.
+    QStringList mainRows()
+    {
+        const QList<Node> tree = m_reader->tree(m_pid);
+        QStringList rows;
+        bool inList = false;
+        int listDepth = 0;
+        for (const Node &node : tree) {
+            if (inList && node.depth <= listDepth)
+                inList = false;
+            if (node.role == u"list"_s && node.name == u"Hesaplar"_s && node.showing()) {
+                inList = true;
+                listDepth = node.depth;
+            } else if (inList && node.role == u"list item"_s) {
+                rows.append(node.name);
+            }
+        }
+        return rows;
+    }
+
+    /// Focuses the main window and presses `keys` in it, as the keyboard does.
+    void press(const QStringList &keys)
+    {
+        QCOMPARE(run(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, m_window}).status, 0);
+        for (const QString &key : keys) {
+            QCOMPARE(run(u"xdotool"_s, {u"key"_s, key}).status, 0);
+            QTest::qWait(150);
+        }
+    }
+
+    /// Moves the keyboard into the list: Tab until a row has the focus.
+    void focusList()
+    {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            if (readRow(m_reader->focused(m_pid)) || m_reader->focused(m_pid).startsWith(u"Adsız hesap"_s))
+                return;
+            press({u"Tab"_s});
+        }
+        QFAIL(qPrintable(u"Tab never reached the list of accounts: "_s + m_reader->focused(m_pid)));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_reader = std::make_unique<ScreenReader>();
+        QVERIFY2(m_reader->start(), "the screen reader's probe did not start");
+
+        m_env = QProcessEnvironment::systemEnvironment();
+        m_env.insert(u"XDG_DATA_HOME"_s, m_dir.filePath(u"data"_s));
+        m_env.insert(u"XDG_CONFIG_HOME"_s, m_dir.filePath(u"config"_s));
+        m_env.insert(u"LANG"_s, u"tr_TR.UTF-8"_s);
+        m_env.insert(u"LC_ALL"_s, u"tr_TR.UTF-8"_s);
+        m_env.remove(u"LANGUAGE"_s);
+        m_env.remove(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s);
+
+        auto keyring = makeSystemSecretStore();
+        Store::Options options;
+        options.dataDir = m_dir.filePath(u"data/Quillmint"_s);
+        options.secretStore = keyring.get();
+        Store store(options);
+        QList<ParsedAccount> accounts;
+        for (const QString &link : {u"otpauth://totp/GitHub:deniz@example.com?secret=%1&issuer=GitHub"_s.arg(gitHubKey),
+                 u"otpauth://totp/Acme?secret=%1&issuer=Acme"_s.arg(acmeKey),
+                 u"otpauth://totp/?secret=%1"_s.arg(unnamedKey)})
+            accounts.append(*Importer::otpauth(link));
+        accounts[1].account.name.clear();
+        accounts[2].account.issuer.clear();
+        accounts[2].account.name.clear();
+        QCOMPARE(store.add(accounts), accounts.size());
+
+        // The program is started by a user whose screen reader is already on.
+        m_app = std::make_unique<QProcess>();
+        m_app->setProcessEnvironment(m_env);
+        m_app->start(QStringLiteral(QUILLMINT_BINARY));
+        QVERIFY(m_app->waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus().interface()->isServiceRegistered(service), 20000);
+        m_pid = QDBusConnection::sessionBus().interface()->servicePid(service);
+        QVERIFY(m_pid > 0);
+        for (int attempt = 0; attempt < 100 && m_window.isEmpty(); ++attempt) {
+            m_window = run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Quillmint$"_s})
+                           .out.section(u'\n', 0, 0)
+                           .trimmed();
+            if (m_window.isEmpty())
+                QTest::qWait(100);
+        }
+        QVERIFY2(!m_window.isEmpty(), "the main window did not appear");
+        QTRY_COMPARE_WITH_TIMEOUT(mainRows().size(), 3, 20000);
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_pid > 0)
+            ::kill(pid_t(m_pid), SIGTERM);
+        if (m_app) {
+            if (!m_app->waitForFinished(5000))
+                m_app->kill();
+            m_app.reset();
+        }
+        m_reader.reset();
+        QFile::remove(QDir(qEnvironmentVariable("QUILLMINT_SESSION_SERVICES")).filePath(u"org.a11y.Bus.service"_s));
+    }
+
+    void mainWindowRowsAreSentences_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("issuer and name") << u"GitHub, deniz@example.com"_s << gitHubKey;
+        QTest::newRow("issuer alone") << u"Acme"_s << acmeKey;
+        QTest::newRow("neither") << u"Adsız hesap"_s << unnamedKey;
+    }
+    void mainWindowRowsAreSentences()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, key);
+        const auto row = [&]() -> std::optional<RowName> {
+            for (const QString &name : mainRows()) {
+                const std::optional<RowName> read = readRow(name);
+                if (read && read->title == title)
+                    return read;
+            }
+            return std::nullopt;
+        };
+        const std::optional<RowName> first = row();
+        QVERIFY2(first, qPrintable(mainRows().join(u" | "_s)));
+        QVERIFY2(isCurrent(*first, key), qPrintable(u"%1 %2"_s.arg(first->code).arg(first->seconds)));
+        // Read again later, the row tells the time left then, not when the list was drawn.
+        QTest::qWait(2100);
+        const std::optional<RowName> later = row();
+        QVERIFY(later);
+        QVERIFY2(isCurrent(*later, key), qPrintable(u"%1 %2"_s.arg(later->code).arg(later->seconds)));
+        QVERIFY(later->seconds != first->seconds);
+    }
+
+    void mainWindowControlsAreNamed()
+    {
+        const QList<Node> tree = m_reader->tree(m_pid);
+        QCOMPARE(unnamedControls(tree).join(u", "_s), QString());
+        QStringList buttons;
+        for (const Node &node : tree) {
+            if ((node.role == u"push button"_s || node.role == u"text"_s) && node.showing())
+                buttons.append(node.name);
+        }
+        // The icon-only buttons read as their tooltips say.
+        for (const QString &name : {u"Ara"_s, u"Ekle"_s, u"Ayarlar"_s})
+            QVERIFY2(buttons.contains(name), qPrintable(buttons.join(u" | "_s)));
+        QVERIFY2(std::any_of(buttons.cbegin(), buttons.cend(),
+                     [](const QString &name) { return name.startsWith(u"Sağlık kontrolü: "_s); }),
+            qPrintable(buttons.join(u" | "_s)));
+    }
+
+    void keyboardMovesAndCopies()
+    {
+        focusList();
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList rows = mainRows();
+        QCOMPARE(rows.size(), 3);
+        const QString start = m_reader->focused(m_pid);
+        const qsizetype at = rows.indexOf(start);
+        QVERIFY2(at >= 0, qPrintable(start));
+        // Down to the GitHub row, and Up past it and back.
+        const qsizetype gitHub = std::find_if(rows.begin(), rows.end(), [](const QString &row) {
+            return row.startsWith(u"GitHub, "_s);
+        }) - rows.begin();
+        QStringList moves;
+        for (qsizetype i = at; i < gitHub; ++i)
+            moves.append(u"Down"_s);
+        for (qsizetype i = at; i > gitHub; --i)
+            moves.append(u"Up"_s);
+        press(moves);
+        QTRY_VERIFY_WITH_TIMEOUT(m_reader->focused(m_pid).startsWith(u"GitHub, deniz@example.com, kod "_s), 5000);
+
+        m_reader->forgetEvents();
+        press({u"Return"_s});
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QStringList({codeAt(gitHubKey, now), codeAt(gitHubKey, now + 1)}).contains(clipboard()), 10000);
+        // The copy is said aloud.
+        QCOMPARE(m_reader->waitForNotification(m_pid, [](const QString &name) { return !name.isEmpty(); }),
+            u"GitHub kodu kopyalandı"_s);
+    }
+
+    void keyboardOpensTheRowMenu_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("menu key") << u"Menu"_s;
+        QTest::newRow("Shift+F10") << u"shift+F10"_s;
+    }
+    void keyboardOpensTheRowMenu()
+    {
+        QFETCH(QString, key);
+        focusList();
+        if (QTest::currentTestFailed())
+            return;
+        m_reader->forgetEvents();
+        press({key});
+        const std::optional<QJsonObject> menu
+            = m_reader->waitForShowing(m_pid, u"popup menu"_s, [](const QJsonObject &) { return true; });
+        QVERIFY2(menu, "no menu appeared");
+        const QVariantList items = menu->value(u"children"_s).toArray().toVariantList();
+        QVERIFY2(items.contains(u"Kodu kopyala"_s) && items.contains(u"Sil…"_s),
+            qPrintable(QString::fromUtf8(QJsonDocument(menu->value(u"children"_s).toArray()).toJson())));
+        press({u"Escape"_s});
+    }
+
+    void deleteKeyAsksFirst()
+    {
+        focusList();
+        if (QTest::currentTestFailed())
+            return;
+        press({u"Delete"_s});
+        const auto labels = [this] { return m_reader->names(m_pid, u"label"_s); };
+        QTRY_VERIFY_WITH_TIMEOUT(labels().contains(u"Hesap silinsin mi?"_s), 5000);
+        QVERIFY(m_reader->names(m_pid, u"push button"_s).contains(u"Sil"_s));
+        // Declined through the screen reader's own action: nothing is deleted.
+        QVERIFY(m_reader->act(m_pid, u"push button"_s, u"Vazgeç"_s, u"Press"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(!labels().contains(u"Hesap silinsin mi?"_s), 5000);
+        QCOMPARE(mainRows().size(), 3);
+    }
+
+    void quickPanelRowsAreSentences()
+    {
+        QCOMPARE(run(QStringLiteral(QUILLMINT_BINARY), {u"quillmint://search"_s}).status, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(m_reader->names(m_pid, u"text"_s).contains(u"Hesap ara"_s), 10000);
+        // Three rows in the main window and the same three in the panel.
+        QTRY_COMPARE_WITH_TIMEOUT(m_reader->names(m_pid, u"list item"_s).size(), 6, 10000);
+        QStringList titles;
+        for (const QString &name : m_reader->names(m_pid, u"list item"_s)) {
+            const std::optional<RowName> row = readRow(name);
+            QVERIFY2(row, qPrintable(name));
+            titles.append(row->title);
+        }
+        titles.sort();
+        QCOMPARE(titles,
+            QStringList({u"Acme"_s, u"Acme"_s, u"Adsız hesap"_s, u"Adsız hesap"_s, u"GitHub, deniz@example.com"_s,
+                u"GitHub, deniz@example.com"_s}));
+        QCOMPARE(unnamedControls(m_reader->tree(m_pid)).join(u", "_s), QString());
+        QCOMPARE(run(u"xdotool"_s, {u"key"_s, u"Escape"_s}).status, 0);
+    }
+
+    // What only a tray icon or the owner's password opens, shown by this process: the tray panel
+    // (a popup, found as a screen reader finds one, from the focus), the lock and the health check.
+    void trayPanelAndLockInThisProcess()
+    {
+        QTemporaryDir dir;
+        FaultySecretStore keyring;
+        Store::Options options;
+        options.dataDir = dir.filePath(u"Quillmint"_s);
+        options.secretStore = &keyring;
+        Store store(std::move(options));
+        ParsedAccount github
+            = *Importer::otpauth(u"otpauth://totp/GitHub:deniz@example.com?secret=%1&issuer=GitHub"_s.arg(gitHubKey));
+        QCOMPARE(store.add({github}), 1);
+        FakeAuthenticator prompt;
+        AppLock lock(prompt);
+        lock.setPolicySource([] { return AppLock::Policy {true, 5, false}; });
+        const qint64 pid = QCoreApplication::applicationPid();
+        MainWindow window(store);
+        window.setAppLock(&lock);
+        TrayPanel panel(store);
+        panel.setAppLock(&lock);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Qt joins the accessibility bus with its first window.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_reader->tree(pid).isEmpty(), 20000);
+        m_reader->forgetEvents();
+        panel.popUp(QRect());
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(m_reader->waitForFocus(pid, u"Hesap ara"_s));
+        const QList<Node> panelTree = m_reader->tree(0);
+        QCOMPARE(unnamedControls(panelTree).join(u", "_s), QString());
+        QStringList names;
+        for (const Node &node : panelTree)
+            names.append(node.name);
+        for (const QString &button :
+            {u"Şimdi kilitle"_s, u"Ekranı tara"_s, u"Ana pencereyi aç"_s, u"Ayarlar"_s, u"Çık"_s})
+            QVERIFY2(names.contains(button), qPrintable(names.join(u" | "_s)));
+        const auto rows = [](const QList<Node> &tree) {
+            QStringList rows;
+            for (const Node &node : tree) {
+                if (node.role == u"list item"_s)
+                    rows.append(node.name);
+            }
+            return rows;
+        };
+        QCOMPARE(rows(panelTree).size(), 1);
+        const std::optional<RowName> row = readRow(rows(panelTree).constFirst());
+        QVERIFY2(row, qPrintable(rows(panelTree).constFirst()));
+        QCOMPARE(row->title, u"GitHub, deniz@example.com"_s);
+
+        // Locking is said aloud; then nothing in the tree, shown or hidden, gives an account away.
+        m_reader->forgetEvents();
+        lock.lock();
+        QCOMPARE(m_reader->waitForNotification(pid, [](const QString &) { return true; }), u"Quillmint kilitlendi"_s);
+        const QString code = TOTP::grouped(codeAt(gitHubKey, QDateTime::currentSecsSinceEpoch()));
+        for (const QList<Node> &tree : {m_reader->tree(pid), m_reader->tree(0)}) {
+            for (const Node &node : tree) {
+                QVERIFY2(!node.name.contains(u"GitHub"_s) && !node.name.contains(u"deniz"_s)
+                        && !node.name.contains(code.left(3)),
+                    qPrintable(node.role + u": "_s + node.name));
+            }
+            QCOMPARE(rows(tree), QStringList(rows(tree).size(), u"Kilitli"_s));
+        }
+
+        lock.unlock();
+        QCOMPARE(prompt.open(), 1);
+        m_reader->forgetEvents();
+        prompt.answer(true);
+        QCOMPARE(
+            m_reader->waitForNotification(pid, [](const QString &) { return true; }), u"Quillmint'in kilidi açıldı"_s);
+
+        // A change of the health check's findings is said aloud, in the button's words.
+        const QString before = [&] {
+            for (const Node &node : m_reader->tree(pid)) {
+                if (node.role == u"push button"_s && node.name.startsWith(u"Sağlık kontrolü: "_s))
+                    return node.name;
+            }
+            return QString();
+        }();
+        QVERIFY(!before.isEmpty());
+        ParsedAccount copy = github;
+        copy.account.name = u"deniz2@example.com"_s;
+        QCOMPARE(store.add({copy}), 1); // the same key twice is a finding
+        const QString after = m_reader->waitForNotification(
+            pid, [](const QString &name) { return name.startsWith(u"Sağlık kontrolü: "_s); });
+        QVERIFY(!after.isEmpty());
+        QVERIFY(after != before);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    // The accessibility bus is started on demand, as desktops do; its settings live in memory, so
+    // turning the screen reader on holds without a settings service in the test session.
+    const QString services = qEnvironmentVariable("QUILLMINT_SESSION_SERVICES");
+    if (services.isEmpty())
+        qFatal("run in the test session (scripts/session)");
+    QFile file(QDir(services).filePath(u"org.a11y.Bus.service"_s));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write the accessibility bus's service file");
+    file.write("[D-BUS Service]\nName=org.a11y.Bus\n"
+               "Exec=/usr/bin/env GSETTINGS_BACKEND=memory /usr/libexec/at-spi-bus-launcher\n");
+    file.close();
+    // This process shows widgets of its own to the probe; Qt reads the screen reader's flag only as
+    // it starts, before the probe has set it. The real program is started without this.
+    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    QApplication app(argc, argv);
+    TestAccessibility test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_accessibility.moc"
