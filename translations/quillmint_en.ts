@@ -81,6 +81,36 @@
         <source>bu site</source>
         <translation>this site</translation>
     </message>
+    <message>
+        <source>Adsız hesap</source>
+        <translation>Unnamed account</translation>
+    </message>
+    <message>
+        <source>kod %1</source>
+        <translation>code %1</translation>
+    </message>
+    <message>
+        <source>kod hazır değil</source>
+        <translation>code not ready</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n saniye kaldı</source>
+        <translation>
+            <numerusform>%n second left</numerusform>
+            <numerusform>%n seconds left</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Kilitli</source>
+        <translation>Locked</translation>
+    </message>
+</context>
+<context>
+    <name>AccountRowDelegate</name>
+    <message>
+        <source>Hesaplar</source>
+        <translation>Accounts</translation>
+    </message>
 </context>
 <context>
     <name>AppLanguage</name>
@@ -863,6 +893,14 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
         <source>hesabı telefona aktarmak</source>
         <translation>transfer the account to a phone</translation>
     </message>
+    <message>
+        <source>Quillmint kilitlendi</source>
+        <translation>Quillmint locked</translation>
+    </message>
+    <message>
+        <source>Quillmint&apos;in kilidi açıldı</source>
+        <translation>Quillmint unlocked</translation>
+    </message>
 </context>
 <context>
     <name>ManualAdd</name>
@@ -1160,6 +1198,17 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
     <message>
         <source>Ekranda QR kod bulunamadı. QR kodu görünür hale getir ve yeniden dene.</source>
         <translation>No QR code found on the screen. Make the QR code visible and try again.</translation>
+    </message>
+</context>
+<context>
+    <name>SearchProvider</name>
+    <message>
+        <source>Quillmint kilitli — açmak için seç</source>
+        <translation>Quillmint is locked — select to unlock</translation>
+    </message>
+    <message>
+        <source>Kodu yaz</source>
+        <translation>Type code</translation>
     </message>
 </context>
 <context>

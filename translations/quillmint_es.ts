@@ -81,6 +81,36 @@
         <source>bu site</source>
         <translation>este sitio</translation>
     </message>
+    <message>
+        <source>Adsız hesap</source>
+        <translation>Cuenta sin nombre</translation>
+    </message>
+    <message>
+        <source>kod %1</source>
+        <translation>código %1</translation>
+    </message>
+    <message>
+        <source>kod hazır değil</source>
+        <translation>código aún no disponible</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n saniye kaldı</source>
+        <translation>
+            <numerusform>queda %n segundo</numerusform>
+            <numerusform>quedan %n segundos</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Kilitli</source>
+        <translation>Bloqueado</translation>
+    </message>
+</context>
+<context>
+    <name>AccountRowDelegate</name>
+    <message>
+        <source>Hesaplar</source>
+        <translation>Cuentas</translation>
+    </message>
 </context>
 <context>
     <name>AppLanguage</name>
@@ -863,6 +893,14 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
         <source>hesabı telefona aktarmak</source>
         <translation>transferir la cuenta a un teléfono</translation>
     </message>
+    <message>
+        <source>Quillmint kilitlendi</source>
+        <translation>Quillmint bloqueado</translation>
+    </message>
+    <message>
+        <source>Quillmint&apos;in kilidi açıldı</source>
+        <translation>Quillmint desbloqueado</translation>
+    </message>
 </context>
 <context>
     <name>ManualAdd</name>
@@ -1160,6 +1198,17 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
     <message>
         <source>Ekranda QR kod bulunamadı. QR kodu görünür hale getir ve yeniden dene.</source>
         <translation>No se encontró ningún código QR en la pantalla. Haz visible el código QR y vuelve a intentarlo.</translation>
+    </message>
+</context>
+<context>
+    <name>SearchProvider</name>
+    <message>
+        <source>Quillmint kilitli — açmak için seç</source>
+        <translation>Quillmint está bloqueado: selecciónalo para desbloquearlo</translation>
+    </message>
+    <message>
+        <source>Kodu yaz</source>
+        <translation>Escribir código</translation>
     </message>
 </context>
 <context>

@@ -5,7 +5,6 @@
 // plain start does not try the bus first, which would only slow the usual first start.
 #include "app/startargs.h"
 
-
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
