@@ -101,8 +101,13 @@ MainWindow::MainWindow(Store &store, QWidget *parent)
     listColumn->setSpacing(0);
     m_list = AccountRowDelegate::makeList(m_filter, false, !store.isDemo(), m_listPage);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    // The current row is drawn as selected, so the keyboard's place in the list can be seen.
+    // The current row is drawn as selected, so the keyboard's place in the list can be seen, also when
+    // Tab brings the focus in (Qt makes the first row current then without selecting it).
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, m_list, [this](const QModelIndex &current) {
+        if (current.isValid())
+            m_list->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+    });
     // The row's menu from the keyboard, at the current row: the menu key and Shift+F10 as elsewhere on
     // the desktop, and Delete for the menu's "Sil…".
     for (const QKeySequence &key : {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {

@@ -339,6 +339,24 @@ private Q_SLOTS:
         QCOMPARE(store->toast(), u"GitHub kodu kopyalandı"_s);
     }
 
+    void tabIntoTheListShowsWhereTheKeyboardIs()
+    {
+        const auto store = open();
+        QCOMPARE(store->add({parsed(u"GitHub"_s, u"ana"_s, key('a')), parsed(u"Mail"_s, QString(), key('m'))}), 2);
+        MainWindow window(*store);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QListView *list = window.listView();
+        // Qt makes the first row current when Tab brings the focus in; unselected, it would not be drawn.
+        list->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(list->hasFocus());
+        QCOMPARE(list->selectionModel()->selectedIndexes(), QModelIndexList {list->model()->index(0, 0)});
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->selectionModel()->selectedIndexes(), QModelIndexList {list->model()->index(1, 0)});
+    }
+
     void deleteConfirmationRemovesKeyAndCodes()
     {
         const auto store = open();
