@@ -3,6 +3,7 @@
 // signatures, the results read back through the bus, the X clipboard (xclip) and another client's
 // text field.
 
+#include "../helpers/processrun.h"
 #include "../system/fakeauthenticator.h"
 #include "../system/textfield.h"
 #include "app/searchprovider.h"
@@ -102,24 +103,11 @@ QString everything(const RemoteMatches &found)
     return texts.join(u'\n');
 }
 
-struct Result {
-    int status = -1;
-    QString out;
-};
+using Result = ProcessRun;
 
 Result run(const QString &program, const QStringList &arguments, const QProcessEnvironment &env = {})
 {
-    QProcess process;
-    if (!env.isEmpty())
-        process.setProcessEnvironment(env);
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-        QString::fromUtf8(process.readAllStandardOutput())};
+    return runProcess(program, arguments, env);
 }
 
 QString clipboard(const QString &target = u"UTF8_STRING"_s)

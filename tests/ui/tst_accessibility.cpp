@@ -4,6 +4,7 @@
 // for the main window and the quick panel, and this process's own widgets for what only a tray or
 // a password opens (the tray panel, the lock).
 
+#include "../helpers/processrun.h"
 #include "../store/faultysecretstore.h"
 #include "../system/fakeauthenticator.h"
 #include "core/base32.h"
@@ -231,13 +232,16 @@ QString codeAt(const QString &key, qint64 seconds)
 
 /// The code of `key` now or one period ago, and the seconds left now or one second ago: the row
 /// may have been read just before the clock turned.
-bool isCurrent(const RowName &row, const QString &key)
+/// Whether a row read between `from` and `to` (seconds since the epoch) told the code and the seconds
+/// left of one moment in between: a read of the whole tree can take a while on a loaded machine.
+bool isCurrent(const RowName &row, const QString &key, qint64 from, qint64 to)
 {
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
-    const bool code = row.code == codeAt(key, now) || row.code == codeAt(key, now - 1);
-    const int left = int(30 - now % 30);
-    const bool seconds = row.seconds == left || row.seconds == (left % 30) + 1 || row.seconds == left + 1;
-    return code && seconds;
+    for (qint64 at = from - 1; at <= to; ++at) {
+        const int left = int(30 - at % 30);
+        if (row.code == codeAt(key, at) && (row.seconds == left || row.seconds == left % 30 + 1))
+            return true;
+    }
+    return false;
 }
 
 /// Every control a screen reader can land on has a name.
@@ -269,23 +273,9 @@ class TestAccessibility : public QObject {
     qint64 m_pid = 0;
     QString m_window;
 
-    struct Result {
-        int status = -1;
-        QString out;
-    };
-
-    Result run(const QString &program, const QStringList &arguments)
+    ProcessRun run(const QString &program, const QStringList &arguments)
     {
-        QProcess process;
-        process.setProcessEnvironment(m_env);
-        process.start(program, arguments);
-        if (!process.waitForFinished(30000)) {
-            process.kill();
-            process.waitForFinished();
-            return {};
-        }
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput())};
+        return runProcess(program, arguments, m_env);
     }
 
     QString clipboard() { return run(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-o"_s}).out; }
@@ -413,14 +403,18 @@ private Q_SLOTS:
             }
             return std::nullopt;
         };
+        qint64 from = QDateTime::currentSecsSinceEpoch();
         const std::optional<RowName> first = row();
         QVERIFY2(first, qPrintable(mainRows().join(u" | "_s)));
-        QVERIFY2(isCurrent(*first, key), qPrintable(u"%1 %2"_s.arg(first->code).arg(first->seconds)));
+        QVERIFY2(isCurrent(*first, key, from, QDateTime::currentSecsSinceEpoch()),
+            qPrintable(u"%1 %2"_s.arg(first->code).arg(first->seconds)));
         // Read again later, the row tells the time left then, not when the list was drawn.
         QTest::qWait(2100);
+        from = QDateTime::currentSecsSinceEpoch();
         const std::optional<RowName> later = row();
         QVERIFY(later);
-        QVERIFY2(isCurrent(*later, key), qPrintable(u"%1 %2"_s.arg(later->code).arg(later->seconds)));
+        QVERIFY2(isCurrent(*later, key, from, QDateTime::currentSecsSinceEpoch()),
+            qPrintable(u"%1 %2"_s.arg(later->code).arg(later->seconds)));
         QVERIFY(later->seconds != first->seconds);
     }
 
@@ -448,9 +442,13 @@ private Q_SLOTS:
             return;
         const QStringList rows = mainRows();
         QCOMPARE(rows.size(), 3);
+        // Rows are told apart by their names: the code and the seconds may have moved on between reads.
+        const auto who = [](const QString &row) { return row.section(u", kod "_s, 0, 0); };
         const QString start = m_reader->focused(m_pid);
-        const qsizetype at = rows.indexOf(start);
-        QVERIFY2(at >= 0, qPrintable(start));
+        const qsizetype at = std::find_if(rows.begin(), rows.end(), [&](const QString &row) {
+            return who(row) == who(start);
+        }) - rows.begin();
+        QVERIFY2(at < rows.size(), qPrintable(start));
         // Down to the GitHub row, and Up past it and back.
         const qsizetype gitHub = std::find_if(rows.begin(), rows.end(), [](const QString &row) {
             return row.startsWith(u"GitHub, "_s);
