@@ -124,11 +124,18 @@ void SearchProvider::answerWaiting()
 QList<Account> SearchProvider::results(const QString &query) const
 {
     // No search, no results: neither desktop lists every code before anything was typed.
-    if (!m_store || query.isEmpty())
+    const QStringList words = query.simplified().split(u' ', Qt::SkipEmptyParts);
+    if (!m_store || words.isEmpty())
         return {};
+    // Each word must be found, by the panel's own matching, in the issuer or the name: "github alice"
+    // finds alice's GitHub account, as a desktop search of several words is expected to.
+    QList<Account> found = m_store->sorted();
     QuickPanelModel panel;
-    panel.setQuery(query);
-    return panel.results(m_store->sorted());
+    for (const QString &word : words) {
+        panel.setQuery(word);
+        found = panel.results(found);
+    }
+    return found;
 }
 
 QStringList SearchProvider::ids(const QString &query) const

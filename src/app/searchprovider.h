@@ -84,8 +84,8 @@ public:
     /// Starts answering from `store` under `lock`, including the calls that waited for it.
     void attach(Store &store, AppLock &lock, Hooks hooks);
 
-    /// GNOME Shell sends the search split into words; the panel would be given the text they came
-    /// from, so they are joined again with a space and matched as one text.
+    /// GNOME Shell sends the search split into words; they are joined again with a space, the text the
+    /// quick panel is given when the search moves there, and matched word by word as KRunner's text is.
     static QString queryOf(const QStringList &terms);
 
 public Q_SLOTS:

@@ -336,9 +336,10 @@ private Q_SLOTS:
         QTest::newRow("any letter case") << QStringList {u"gitHUB"_s} << QStringList {u"GitHub"_s};
         QTest::newRow("name only") << QStringList {u"alice"_s} << QStringList {u"GitHub"_s};
         QTest::newRow("without issuer") << QStringList {u"lap"_s} << QStringList {u"laptop"_s};
-        // The shell splits the text at spaces; the panel is given the text as typed.
+        // The shell splits the text at spaces; every word must be found, in the issuer or the name.
         QTest::newRow("words of one issuer") << QStringList {u"acme"_s, u"corp"_s} << QStringList {u"Acme Corp"_s};
-        QTest::newRow("words of two accounts") << QStringList {u"github"_s, u"alice"_s} << QStringList();
+        QTest::newRow("issuer and name") << QStringList {u"github"_s, u"alice"_s} << QStringList {u"GitHub"_s};
+        QTest::newRow("a word of no account") << QStringList {u"git"_s, u"zzz"_s} << QStringList();
         QTest::newRow("nothing") << QStringList {u"zzz"_s} << QStringList();
     }
     void findsWhatThePanelLists()
