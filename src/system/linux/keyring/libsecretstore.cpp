@@ -1,5 +1,8 @@
 #include "system/linux/libsecretstore.h"
 
+// The object-path calls: a read then needs no item objects, whose properties would cost a round
+// trip of their own before the secret is asked for.
+#define SECRET_API_SUBJECT_TO_CHANGE
 #include <libsecret/secret.h>
 
 #include <QFileInfo>
@@ -281,19 +284,20 @@ ListPtr lockedItems(GList *items)
     return ListPtr(locked);
 }
 
-// With several matching items the choice must not depend on the order the service lists them in.
-SecretItem *firstByPath(GList *items)
+struct PathsFree {
+    void operator()(gchar **paths) const { g_strfreev(paths); }
+};
+using PathsPtr = std::unique_ptr<gchar *[], PathsFree>;
+
+// The least of `paths` and `least`: with several matching items the choice must not depend on the
+// order the service lists them in.
+const gchar *firstPath(gchar **paths, const gchar *least = nullptr)
 {
-    SecretItem *chosen = nullptr;
-    for (GList *node = items; node; node = node->next) {
-        auto *item = static_cast<SecretItem *>(node->data);
-        if (!chosen
-            || std::strcmp(
-                   g_dbus_proxy_get_object_path(G_DBUS_PROXY(item)), g_dbus_proxy_get_object_path(G_DBUS_PROXY(chosen)))
-                < 0)
-            chosen = item;
+    for (gchar **path = paths; path && *path; ++path) {
+        if (!least || std::strcmp(*path, least) < 0)
+            least = *path;
     }
-    return chosen;
+    return least;
 }
 
 ValuePtr secretValue(const QByteArray &data)
@@ -325,31 +329,59 @@ SecretStore::Item LibSecretStore::read(const QString &account)
     const Connection connection = openService(request, m_timeout);
     if (!connection.service)
         return {connection.status, {}};
-    const Search found = search(request, connection.service.get(), m_service, account, m_timeout);
-    if (found.status != Status::ok)
-        return {found.status, {}};
-    if (!found.items)
-        return {Status::notFound, {}};
-    SecretItem *item = firstByPath(found.items.get());
-    if (secret_item_get_locked(item)) {
-        GList one {item, nullptr, nullptr};
-        const Status unlocked = unlock(request, connection.service.get(), &one, m_unlockTimeout);
-        if (unlocked != Status::ok)
-            return {unlocked, {}};
-    }
-    const GObjectPtr<GAsyncResult> result
-        = request.run([&](GCancellable *cancellable, GAsyncReadyCallback done,
-                          gpointer data) { secret_item_load_secret(item, cancellable, done, data); },
-            m_timeout);
-    if (!result)
+    SecretService *service = connection.service.get();
+    const HashTablePtr query = attributes(m_service, account);
+    const GObjectPtr<GAsyncResult> found = request.run(
+        [&](GCancellable *cancellable, GAsyncReadyCallback done, gpointer data) {
+            secret_service_search_for_dbus_paths(service, schema(), query.get(), cancellable, done, data);
+        },
+        m_timeout);
+    if (!found)
         return {Status::unavailable, {}};
     GError *raw = nullptr;
-    const bool loaded = secret_item_load_secret_finish(item, result.get(), &raw);
-    const ErrorPtr error(raw);
-    if (!loaded)
+    gchar **unlockedPaths = nullptr;
+    gchar **lockedPaths = nullptr;
+    const bool searched
+        = secret_service_search_for_dbus_paths_finish(service, found.get(), &unlockedPaths, &lockedPaths, &raw);
+    const PathsPtr unlocked(unlockedPaths);
+    const PathsPtr locked(lockedPaths);
+    ErrorPtr error(raw);
+    if (!searched)
+        return {statusOf(error.get()), {}};
+    const gchar *path = firstPath(unlocked.get(), firstPath(locked.get()));
+    if (!path)
+        return {Status::notFound, {}};
+    if (locked && g_strv_contains(locked.get(), path)) {
+        const gchar *one[] = {path, nullptr};
+        const GObjectPtr<GAsyncResult> result = request.run(
+            [&](GCancellable *cancellable, GAsyncReadyCallback done, gpointer data) {
+                secret_service_unlock_dbus_paths(service, one, cancellable, done, data);
+            },
+            m_unlockTimeout);
+        if (!result)
+            return {Status::locked, {}};
+        raw = nullptr;
+        secret_service_unlock_dbus_paths_finish(service, result.get(), nullptr, &raw);
+        error.reset(raw);
+        if (error) {
+            const bool gone = !g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)
+                && statusOf(error.get()) == Status::unavailable;
+            return {gone ? Status::unavailable : Status::locked, {}};
+        }
+    }
+    const GObjectPtr<GAsyncResult> result = request.run(
+        [&](GCancellable *cancellable, GAsyncReadyCallback done, gpointer data) {
+            secret_service_get_secret_for_dbus_path(service, path, cancellable, done, data);
+        },
+        m_timeout);
+    if (!result)
+        return {Status::unavailable, {}};
+    raw = nullptr;
+    const ValuePtr value(secret_service_get_secret_for_dbus_path_finish(service, result.get(), &raw));
+    error.reset(raw);
+    if (error)
         return {statusOf(error.get()), {}};
     // No value means the service still holds the item locked.
-    const ValuePtr value(secret_item_get_secret(item));
     if (!value)
         return {Status::locked, {}};
     gsize length = 0;
