@@ -157,11 +157,7 @@ std::optional<Account> SearchProvider::account(const QString &id) const
     const QUuid uuid = QUuid::fromString(id);
     if (!m_store || uuid.isNull())
         return std::nullopt;
-    for (const Account &account : m_store->accounts()) {
-        if (account.id == uuid)
-            return account;
-    }
-    return std::nullopt;
+    return m_store->account(uuid);
 }
 
 namespace {

@@ -25,7 +25,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <future>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -304,16 +303,11 @@ Store::Store(Options options, QObject *parent)
                                      backupCodes = m_options.readBackupCodes] {
                                      // The codes need OpenSSL as soon as the keys are back; loaded
                                      // here, it costs the UI thread nothing. A reader in place (the
-                                     // command line) waits for both, so it loads OpenSSL while the
-                                     // keyring answers.
-                                     std::future<void> crypto = inPlace
-                                         ? std::async(std::launch::async, [] { Crypto::functions(); })
-                                         : std::future<void>();
+                                     // command line) loads it when it first needs it: loaded beside
+                                     // the keyring's libraries it was seen only to contend with them.
                                      if (!inPlace)
                                          Crypto::functions();
                                      *read = readKeyring(*keyring, backupCodes);
-                                     if (crypto.valid())
-                                         crypto.wait();
                                  },
                         [this, read] {
                             m_loading = false;
@@ -813,6 +807,14 @@ qsizetype Store::add(const QList<ParsedAccount> &accounts)
     const qsizetype fresh = newOnes(accounts, m_accounts, m_secrets).size();
     queueAdd(accounts, {});
     return fresh;
+}
+
+std::optional<Account> Store::account(const QUuid &id) const
+{
+    const auto it = std::find_if(m_accounts.cbegin(), m_accounts.cend(), [&](const Account &a) { return a.id == id; });
+    if (it == m_accounts.cend())
+        return std::nullopt;
+    return *it;
 }
 
 void Store::update(const Account &account)

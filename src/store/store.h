@@ -145,6 +145,8 @@ public:
 
     /// All accounts in stored order (order of addition).
     const QList<Account> &accounts() const { return m_accounts; }
+    /// The account with `id`, if the store holds it.
+    std::optional<Account> account(const QUuid &id) const;
     /// The accounts in display order: by issuer (or name when the issuer is empty), locale-aware and
     /// case-insensitive; equal labels keep their stored order.
     QList<Account> sorted() const;

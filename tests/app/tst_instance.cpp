@@ -2,6 +2,7 @@
 // launchers and browsers do it: real processes in the test session, the real X clipboard (xclip),
 // real keys (xdotool), the results read back through the command line.
 
+#include "../helpers/runningapp.h"
 #include "core/base32.h"
 #include "import/backup.h"
 #include "import/importer.h"
@@ -29,7 +30,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString service = u"com.ferrowick.quillmint"_s;
+using RunningApp::service;
 const QString objectPath = u"/com/ferrowick/quillmint"_s;
 const QString interface = u"com.ferrowick.quillmint.Instance"_s;
 const QString notAnswering = u"Quillmint çalışıyor ama yanıt vermiyor.\n"_s;
@@ -40,11 +41,6 @@ struct Result {
     QString out;
     QString err;
 };
-
-bool instanceRuns()
-{
-    return QDBusConnection::sessionBus().interface()->isServiceRegistered(service);
-}
 
 const QString links = u"otpauth://totp/Acme:al?secret=JBSWY3DPEHPK3PXP&issuer=Acme\n"
                       "otpauth://totp/Beta:bo?secret=GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ&issuer=Beta\n"_s;
@@ -100,14 +96,7 @@ class TestInstance : public QObject {
     }
 
     /// Starts the application with `arguments` and waits until it owns the bus name.
-    void startApplication(const QStringList &arguments = {})
-    {
-        m_app = std::make_unique<QProcess>();
-        m_app->setProcessEnvironment(m_env);
-        m_app->start(QStringLiteral(QUILLMINT_BINARY), arguments);
-        QVERIFY(m_app->waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(instanceRuns(), 10000);
-    }
+    void startApplication(const QStringList &arguments = {}) { m_app = RunningApp::start(m_env, arguments); }
 
     /// Sends a call to the running application without waiting for its answer.
     static void send(const QString &method, const QVariantList &arguments)
@@ -190,33 +179,12 @@ class TestInstance : public QObject {
 private Q_SLOTS:
     void init()
     {
-        QVERIFY2(!instanceRuns(), "an application of an earlier test still runs");
+        QVERIFY2(!RunningApp::runs(), "an application of an earlier test still runs");
         m_dir = std::make_unique<QTemporaryDir>();
-        m_env = QProcessEnvironment::systemEnvironment();
-        m_env.insert(u"XDG_DATA_HOME"_s, m_dir->filePath(u"data"_s));
-        m_env.insert(u"XDG_CONFIG_HOME"_s, m_dir->filePath(u"config"_s));
-        m_env.insert(u"LANG"_s, u"tr_TR.UTF-8"_s);
-        m_env.insert(u"LC_ALL"_s, u"tr_TR.UTF-8"_s);
-        m_env.remove(u"LANGUAGE"_s);
-        m_env.remove(u"QUILLMINT_SNAPSHOT"_s);
+        m_env = RunningApp::environment(*m_dir);
     }
 
-    void cleanup()
-    {
-        // Also an application the command line started on its own: the bus says which process it is.
-        if (instanceRuns()) {
-            const uint pid = QDBusConnection::sessionBus().interface()->servicePid(service);
-            if (pid > 0)
-                ::kill(pid_t(pid), SIGTERM);
-        }
-        if (m_app) {
-            m_app->terminate();
-            if (!m_app->waitForFinished(5000))
-                m_app->kill();
-            m_app.reset();
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(!instanceRuns(), 5000);
-    }
+    void cleanup() { QVERIFY(RunningApp::stop(m_app)); }
 
     void addressCopiesInTheRunningApplication_data()
     {
@@ -264,7 +232,7 @@ private Q_SLOTS:
             QTest::qWait(1000);
             QCOMPARE(clipboard(), u"before"_s);
         }
-        QVERIFY(instanceRuns());
+        QVERIFY(RunningApp::runs());
     }
 
     void importStagesForReview_data()
@@ -303,7 +271,7 @@ private Q_SLOTS:
         QCOMPARE(imported.err, leftOut);
         QCOMPARE(imported.out, QString());
         QCOMPARE(imported.status, 0);
-        QVERIFY(instanceRuns());
+        QVERIFY(RunningApp::runs());
         // Staged only: nothing is stored before the review is confirmed.
         QCOMPARE(listed().size(), 0);
 
@@ -335,7 +303,7 @@ private Q_SLOTS:
         QVERIFY(m_app->waitForFinished(10000));
         QCOMPARE(m_app->exitStatus(), QProcess::NormalExit);
         QCOMPARE(m_app->exitCode(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!instanceRuns(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!RunningApp::runs(), 5000);
     }
 
     // An application that holds the bus name but does not answer (here stopped) is never joined by a
@@ -453,7 +421,7 @@ private Q_SLOTS:
         QVERIFY(m_app->waitForFinished(60000));
         QCOMPARE(m_app->exitStatus(), QProcess::NormalExit);
         QCOMPARE(m_app->exitCode(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!instanceRuns(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!RunningApp::runs(), 5000);
     }
 
     // A file that does not import fails in the command line, before anything is started or handed over.
@@ -492,7 +460,7 @@ private Q_SLOTS:
         const Result result = quillmint(arguments);
         QCOMPARE(result.err, message);
         QCOMPARE(result.status, status);
-        QVERIFY(!instanceRuns());
+        QVERIFY(!RunningApp::runs());
     }
 };
 

@@ -4,6 +4,7 @@
 // text field.
 
 #include "../helpers/processrun.h"
+#include "../helpers/runningapp.h"
 #include "../system/fakeauthenticator.h"
 #include "../system/textfield.h"
 #include "app/searchprovider.h"
@@ -15,7 +16,6 @@
 
 #include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusPendingCall>
@@ -27,22 +27,16 @@
 #include <QTest>
 
 #include <memory>
-#include <signal.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString service = u"com.ferrowick.quillmint"_s;
+using RunningApp::service;
 const QString path = u"/com/ferrowick/quillmint/SearchProvider"_s;
 const QString shell = u"org.gnome.Shell.SearchProvider2"_s;
 const QString krunner = u"org.kde.krunner1"_s;
 const QString lockedText = u"Quillmint kilitli — açmak için seç"_s;
-
-bool instanceRuns()
-{
-    return QDBusConnection::sessionBus().interface()->isServiceRegistered(service);
-}
 
 /// One call as the shell or KRunner makes it; an error reply fails the test.
 QDBusMessage call(const QString &interface, const QString &method, const QVariantList &arguments)
@@ -253,14 +247,7 @@ class TestSearchProvider : public QObject {
         return found;
     }
 
-    void startApplication()
-    {
-        m_app = std::make_unique<QProcess>();
-        m_app->setProcessEnvironment(m_env);
-        m_app->start(QStringLiteral(QUILLMINT_BINARY), {u"--search-service"_s});
-        QVERIFY(m_app->waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(instanceRuns(), 10000);
-    }
+    void startApplication() { m_app = RunningApp::start(m_env, {u"--search-service"_s}); }
 
     void offerOnClipboard(const QByteArray &text)
     {
@@ -291,38 +278,22 @@ private Q_SLOTS:
 
     void init()
     {
-        QVERIFY2(!instanceRuns(), "an application of an earlier test still runs");
+        QVERIFY2(!RunningApp::runs(), "an application of an earlier test still runs");
         m_dir = std::make_unique<QTemporaryDir>();
-        m_env = QProcessEnvironment::systemEnvironment();
-        m_env.insert(u"XDG_DATA_HOME"_s, m_dir->filePath(u"data"_s));
-        m_env.insert(u"XDG_CONFIG_HOME"_s, m_dir->filePath(u"config"_s));
-        m_env.insert(u"LANG"_s, u"tr_TR.UTF-8"_s);
-        m_env.insert(u"LC_ALL"_s, u"tr_TR.UTF-8"_s);
-        m_env.remove(u"LANGUAGE"_s);
-        m_env.remove(u"QUILLMINT_SNAPSHOT"_s);
+        m_env = RunningApp::environment(*m_dir);
         m_ids.clear();
         m_accounts.clear();
     }
 
     void cleanup()
     {
-        // Also an application the bus started: the bus says which process it is.
-        if (instanceRuns()) {
-            const uint pid = QDBusConnection::sessionBus().interface()->servicePid(service);
-            if (pid > 0)
-                ::kill(pid_t(pid), SIGTERM);
-        }
-        if (m_app) {
-            m_app->terminate();
-            if (!m_app->waitForFinished(5000))
-                m_app->kill();
-            m_app.reset();
-        }
+        // Also an application the bus started.
+        const bool stopped = RunningApp::stop(m_app);
         if (!m_serviceFile.isEmpty()) {
             QFile::remove(std::exchange(m_serviceFile, QString()));
             QVERIFY(reloadBus());
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!instanceRuns(), 5000);
+        QVERIFY(stopped);
     }
 
     /// What the quick panel would list for the same text, in its order, from both desktops' calls.
@@ -659,11 +630,11 @@ private Q_SLOTS:
         file.write("[D-BUS Service]\nName=" + service.toUtf8() + "\nExec=" + exec.join(u' ').toUtf8() + '\n');
         file.close();
         QVERIFY(reloadBus());
-        QVERIFY(!instanceRuns());
+        QVERIFY(!RunningApp::runs());
 
         const QStringList ids = initial({u"git"_s});
         QCOMPARE(labels(ids), (QStringList {u"Amazon"_s, u"GitHub"_s, u"GitLab"_s}));
-        QVERIFY(instanceRuns());
+        QVERIFY(RunningApp::runs());
         const QString description = metas({m_ids.value(u"GitHub"_s)}).value(0).value(u"description"_s).toString();
         QVERIFY2(codes(u"GitHub"_s).contains(description.section(u" · "_s, 1)), qPrintable(description));
 
