@@ -2,6 +2,7 @@
 
 #include "app/clicommon.h"
 #include "core/base32.h"
+#include "core/crypto.h"
 #include "core/totp.h"
 #include "core/wipe.h"
 #include "system/applanguage.h"
@@ -144,6 +145,8 @@ int run(int argc, char *argv[], Command import)
 
 int quickMain(int argc, char *argv[])
 {
+    // One run asks for a few codes at most: OpenSSL would cost it more to load than all the rest.
+    Crypto::useHmac(Crypto::hmacByGlib);
     return run(argc, argv, nullptr);
 }
 

@@ -4,6 +4,7 @@
 // module, which needs QtCore alone; every other start loads the application module and runs it; a
 // plain start does not try the bus first, which would only slow the usual first start.
 #include "app/startargs.h"
+#include "core/glibhmac.h"
 
 #include <cctype>
 #include <cstdint>
@@ -184,13 +185,13 @@ std::optional<int> plainTotp(int argc, char *argv[])
     unsigned char message[8];
     for (int i = 0; i < 8; ++i)
         message[i] = static_cast<unsigned char>(counter >> (56 - 8 * i));
-    GHmac *hmac = g_hmac_new(G_CHECKSUM_SHA1, reinterpret_cast<const guchar *>(key->data()), key->size());
+    unsigned char mac[64];
+    std::size_t macLength = 0;
+    const bool computed = glibHmac(G_CHECKSUM_SHA1, reinterpret_cast<const unsigned char *>(key->data()), key->size(),
+        message, sizeof message, mac, &macLength);
     explicit_bzero(key->data(), key->size());
-    guint8 mac[20];
-    gsize macLength = sizeof mac;
-    g_hmac_update(hmac, message, sizeof message);
-    g_hmac_get_digest(hmac, mac, &macLength);
-    g_hmac_unref(hmac);
+    if (!computed || macLength < 20)
+        return std::nullopt;
     const unsigned offset = mac[macLength - 1] & 0x0F;
     const std::uint32_t value = (std::uint32_t(mac[offset] & 0x7F) << 24) | (std::uint32_t(mac[offset + 1]) << 16)
         | (std::uint32_t(mac[offset + 2]) << 8) | std::uint32_t(mac[offset + 3]);

@@ -45,6 +45,17 @@ inline constexpr qsizetype tagLength = 16;
 
 /// The functions, loading the module the first time; null, with a warning, when it is missing.
 const CryptoFunctions *functions();
+
+using HmacFunction = decltype(CryptoFunctions::hmac);
+/// The HMAC the codes are computed with: OpenSSL's, unless a short-lived program set another that
+/// costs less to load. Set before the first code, once.
+void useHmac(HmacFunction hmac);
+/// The same HMAC by GLib, which every process has loaded already.
+bool hmacByGlib(OTPAlgorithm algorithm, QByteArrayView key, const unsigned char *message, unsigned char *mac,
+    std::size_t *macLength);
+/// `hmac` of the module, or the one set; false when none is at hand or it fails.
+bool hmac(OTPAlgorithm algorithm, QByteArrayView key, const unsigned char *message, unsigned char *mac,
+    std::size_t *macLength);
 /// Whether the functions are at hand already; never loads the module.
 bool loaded();
 

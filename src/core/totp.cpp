@@ -35,8 +35,7 @@ QString code(QByteArrayView secret, OTPAlgorithm algorithm, qint64 digits, qint6
 
     unsigned char mac[64];
     std::size_t macLength = 0;
-    const CryptoFunctions *crypto = Crypto::functions();
-    if (!crypto || !crypto->hmac(algorithm, secret, message, mac, &macLength) || macLength < 20)
+    if (!Crypto::hmac(algorithm, secret, message, mac, &macLength) || macLength < 20)
         return {};
 
     const unsigned offset = mac[macLength - 1] & 0x0F;

@@ -967,19 +967,22 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<bool>("picture");
+        QTest::addColumn<bool>("openssl");
         const QByteArray link = "otpauth://totp/Acme:al?secret=JBSWY3DPEHPK3PXP\n";
-        QTest::newRow("totp") << QStringList {u"totp"_s, rfcSha1} << QByteArray() << false;
-        QTest::newRow("code") << QStringList {u"code"_s, u"Kitaplık"_s} << QByteArray() << false;
-        QTest::newRow("list") << QStringList {u"list"_s, u"--json"_s} << QByteArray() << false;
-        QTest::newRow("parse text") << QStringList {u"parse"_s, u"-"_s} << link << false;
+        QTest::newRow("totp") << QStringList {u"totp"_s, rfcSha1} << QByteArray() << false << false;
+        QTest::newRow("totp with options")
+            << QStringList {u"totp"_s, rfcSha1, u"--algorithm"_s, u"SHA256"_s} << QByteArray() << false << false;
+        QTest::newRow("code") << QStringList {u"code"_s, u"Kitaplık"_s} << QByteArray() << false << false;
+        QTest::newRow("list") << QStringList {u"list"_s, u"--json"_s} << QByteArray() << false << false;
+        QTest::newRow("parse text") << QStringList {u"parse"_s, u"-"_s} << link << false << false;
         QTest::newRow("export") << QStringList {u"export"_s, m_dir.filePath(u"libraries.quillmint"_s),
             u"--password-file"_s, u"-"_s}
-                                << QByteArray("doğru parola\n") << false;
+                                << QByteArray("doğru parola\n") << false << true;
         QTest::newRow("export links") << QStringList {u"export"_s, m_dir.filePath(u"libraries.txt"_s), u"--links"_s}
-                                      << QByteArray() << false;
-        QTest::newRow("help") << QStringList {u"--help"_s} << QByteArray() << false;
+                                      << QByteArray() << false << false;
+        QTest::newRow("help") << QStringList {u"--help"_s} << QByteArray() << false << false;
         QTest::newRow("parse picture") << QStringList {u"parse"_s, m_dir.filePath(u"libraries.png"_s)} << QByteArray()
-                                       << true;
+                                       << true << false;
     }
     void librariesLoaded()
     {
@@ -988,6 +991,7 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
         QFETCH(QByteArray, input);
         QFETCH(bool, picture);
+        QFETCH(bool, openssl);
         if (!std::exchange(m_librariesSeeded, true)) {
             storeAccounts({u"otpauth://totp/Kitapl%C4%B1k:deniz?secret=JBSWY3DPEHPK3PXP"_s});
             QVERIFY(
@@ -1017,6 +1021,8 @@ private Q_SLOTS:
             QVERIFY2(!anyLoaded(never), qPrintable(never));
         for (const QString &withPicture : {u"libquillmint-qr.so"_s, u"libQt6Gui"_s, u"libZXing"_s})
             QVERIFY2(anyLoaded(withPicture) == picture, qPrintable(withPicture));
+        // Codes come from GLib's HMAC; OpenSSL only encrypts a backup.
+        QVERIFY2(anyLoaded(u"libcrypto"_s) == openssl, "libcrypto");
         // X11 only comes with Qt Gui, where that is built for it.
         for (const QString &display : {u"libxcb"_s, u"libX11"_s})
             QVERIFY2(picture || !anyLoaded(display), qPrintable(display));

@@ -1,8 +1,10 @@
+#include "core/crypto.h"
 #include "core/totp.h"
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include <atomic>
@@ -52,6 +54,14 @@ QString referenceCode(QByteArrayView key, OTPAlgorithm algorithm, quint64 counte
     return u"%1"_s.arg(value % 1'000'000, 6, 10, QLatin1Char('0'));
 }
 
+// The codes by OpenSSL, as the application computes them, or by GLib, as the command line does; the
+// default again at the end of the test.
+[[nodiscard]] auto useHmac(bool glib)
+{
+    Crypto::useHmac(glib ? Crypto::hmacByGlib : nullptr);
+    return qScopeGuard([] { Crypto::useHmac(nullptr); });
+}
+
 // Keys that differ only in their last byte, so a lookup that compared a prefix would mix them up.
 QByteArray numberedKey(int number, qsizetype length)
 {
@@ -93,6 +103,7 @@ private Q_SLOTS:
 
 void TestTotp::rfc6238_data()
 {
+    QTest::addColumn<bool>("glib");
     QTest::addColumn<OTPAlgorithm>("algorithm");
     QTest::addColumn<qint64>("seconds");
     QTest::addColumn<QString>("expected");
@@ -108,20 +119,26 @@ void TestTotp::rfc6238_data()
         {2000000000, u"69279037", u"90698825", u"38618901"},
         {20000000000, u"65353130", u"77737706", u"47863826"},
     };
-    for (const auto &row : rows) {
-        QTest::addRow("SHA1 %lld", row.seconds) << OTPAlgorithm::sha1 << row.seconds << QString::fromUtf16(row.sha1);
-        QTest::addRow("SHA256 %lld", row.seconds)
-            << OTPAlgorithm::sha256 << row.seconds << QString::fromUtf16(row.sha256);
-        QTest::addRow("SHA512 %lld", row.seconds)
-            << OTPAlgorithm::sha512 << row.seconds << QString::fromUtf16(row.sha512);
+    for (const bool glib : {false, true}) {
+        const char *by = glib ? "GLib" : "OpenSSL";
+        for (const auto &row : rows) {
+            QTest::addRow("%s SHA1 %lld", by, row.seconds)
+                << glib << OTPAlgorithm::sha1 << row.seconds << QString::fromUtf16(row.sha1);
+            QTest::addRow("%s SHA256 %lld", by, row.seconds)
+                << glib << OTPAlgorithm::sha256 << row.seconds << QString::fromUtf16(row.sha256);
+            QTest::addRow("%s SHA512 %lld", by, row.seconds)
+                << glib << OTPAlgorithm::sha512 << row.seconds << QString::fromUtf16(row.sha512);
+        }
     }
 }
 
 void TestTotp::rfc6238()
 {
+    QFETCH(bool, glib);
     QFETCH(OTPAlgorithm, algorithm);
     QFETCH(qint64, seconds);
     QFETCH(QString, expected);
+    const auto restore = useHmac(glib);
 
     Account account;
     account.algorithm = algorithm;
@@ -135,6 +152,7 @@ void TestTotp::rfc6238()
 
 void TestTotp::keysOfAnyLength_data()
 {
+    QTest::addColumn<bool>("glib");
     QTest::addColumn<OTPAlgorithm>("algorithm");
     QTest::addColumn<QByteArray>("key");
     QTest::addColumn<QString>("expected");
@@ -143,19 +161,24 @@ void TestTotp::keysOfAnyLength_data()
     QByteArray longKey(200, Qt::Uninitialized);
     for (int i = 0; i < longKey.size(); ++i)
         longKey[i] = static_cast<char>(i);
-    QTest::newRow("SHA1 empty") << OTPAlgorithm::sha1 << QByteArray() << u"812658"_s;
-    QTest::newRow("SHA256 empty") << OTPAlgorithm::sha256 << QByteArray() << u"007993"_s;
-    QTest::newRow("SHA512 empty") << OTPAlgorithm::sha512 << QByteArray() << u"772963"_s;
-    QTest::newRow("SHA1 200 bytes") << OTPAlgorithm::sha1 << longKey << u"876009"_s;
-    QTest::newRow("SHA256 200 bytes") << OTPAlgorithm::sha256 << longKey << u"657596"_s;
-    QTest::newRow("SHA512 200 bytes") << OTPAlgorithm::sha512 << longKey << u"518001"_s;
+    for (const bool glib : {false, true}) {
+        const char *by = glib ? "GLib" : "OpenSSL";
+        QTest::addRow("%s SHA1 empty", by) << glib << OTPAlgorithm::sha1 << QByteArray() << u"812658"_s;
+        QTest::addRow("%s SHA256 empty", by) << glib << OTPAlgorithm::sha256 << QByteArray() << u"007993"_s;
+        QTest::addRow("%s SHA512 empty", by) << glib << OTPAlgorithm::sha512 << QByteArray() << u"772963"_s;
+        QTest::addRow("%s SHA1 200 bytes", by) << glib << OTPAlgorithm::sha1 << longKey << u"876009"_s;
+        QTest::addRow("%s SHA256 200 bytes", by) << glib << OTPAlgorithm::sha256 << longKey << u"657596"_s;
+        QTest::addRow("%s SHA512 200 bytes", by) << glib << OTPAlgorithm::sha512 << longKey << u"518001"_s;
+    }
 }
 
 void TestTotp::keysOfAnyLength()
 {
+    QFETCH(bool, glib);
     QFETCH(OTPAlgorithm, algorithm);
     QFETCH(QByteArray, key);
     QFETCH(QString, expected);
+    const auto restore = useHmac(glib);
     QCOMPARE(TOTP::code(key, algorithm, 6, 30, 59), expected);
 }
 
