@@ -17,6 +17,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDateTime>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -96,6 +100,57 @@ class TestWaylandClipboard : public QObject {
     }
 
     bool clearedForOthers() const { return !QGuiApplication::clipboard()->ownsClipboard() && offeredTypes().isEmpty(); }
+
+    // One account in the session's keyring, with its data folder under `dataHome`, as the real
+    // program reads them.
+    struct Seeded {
+        Account account;
+        QByteArray secret;
+        // The code of the copy's moment: this period's or, when one began meanwhile, the last one's.
+        bool isTheCode(const std::optional<QString> &text) const
+        {
+            const QDateTime now = QDateTime::currentDateTimeUtc();
+            return text == TOTP::code(secret, account, now)
+                || text == TOTP::code(secret, account, now.addSecs(-account.period));
+        }
+    };
+    Seeded seed(const QTemporaryDir &dataHome, qint64 clearAfter, bool clearOnPaste)
+    {
+        auto keyring = makeSystemSecretStore();
+        Store::Options options;
+        options.dataDir = dataHome.filePath(u"Quillmint"_s);
+        options.secretStore = keyring.get();
+        Store store(std::move(options));
+        ParsedAccount account;
+        account.account.issuer = u"GitHub"_s;
+        account.account.name = u"deniz@example.com"_s;
+        account.secret = QByteArray(20, 'q');
+        if (store.add({account}) != 1) {
+            QTest::qFail("the account was not stored", __FILE__, __LINE__);
+            return {};
+        }
+        Preferences prefs = store.prefs();
+        prefs.clearClipboardAfter = clearAfter;
+        prefs.clearOnPaste = clearOnPaste;
+        store.setPrefs(prefs);
+        return {store.accounts().constFirst(), account.secret};
+    }
+
+    // The real program on the data under `dataHome`; ended when the returned guard goes.
+    [[nodiscard]] auto startApplication(QProcess &app, const QTemporaryDir &dataHome, const QStringList &arguments)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"XDG_DATA_HOME"_s, dataHome.path());
+        app.setProcessEnvironment(env);
+        app.start(QStringLiteral(QUILLMINT_BINARY), arguments);
+        if (!app.waitForStarted())
+            QTest::qFail("quillmint did not start", __FILE__, __LINE__);
+        return qScopeGuard([&app] {
+            app.terminate();
+            if (!app.waitForFinished(10000))
+                app.kill();
+        });
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -274,39 +329,14 @@ private Q_SLOTS:
         const QString error = keyboard.start();
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QTemporaryDir dataHome;
-        auto keyring = makeSystemSecretStore();
-        Store::Options options;
-        options.dataDir = dataHome.filePath(u"Quillmint"_s);
-        options.secretStore = keyring.get();
-        Store store(std::move(options));
-        ParsedAccount account;
-        account.account.issuer = u"GitHub"_s;
-        account.account.name = u"deniz@example.com"_s;
-        account.secret = QByteArray(20, 'q');
-        QCOMPARE(store.add({account}), 1);
-        Preferences prefs = store.prefs();
-        prefs.clearClipboardAfter = clearAfter;
-        prefs.clearOnPaste = clearOnPaste;
-        store.setPrefs(prefs);
-        const Account stored = store.accounts().constFirst();
-        // The code of the copy's moment: this period's or, when one began meanwhile, the last one's.
-        const auto isTheCode = [&](const std::optional<QString> &text) {
-            const QDateTime now = QDateTime::currentDateTimeUtc();
-            return text == TOTP::code(account.secret, stored, now)
-                || text == TOTP::code(account.secret, stored, now.addSecs(-stored.period));
-        };
-
+        const Seeded seeded = seed(dataHome, clearAfter, clearOnPaste);
+        if (QTest::currentTestFailed())
+            return;
+        const auto isTheCode = [&seeded](const std::optional<QString> &text) { return seeded.isTheCode(text); };
         QProcess app;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"XDG_DATA_HOME"_s, dataHome.path());
-        app.setProcessEnvironment(env);
-        app.start(QStringLiteral(QUILLMINT_BINARY), {u"--background"_s});
-        QVERIFY(app.waitForStarted());
-        const auto stop = qScopeGuard([&app] {
-            app.terminate();
-            if (!app.waitForFinished(10000))
-                app.kill();
-        });
+        const auto stop = startApplication(app, dataHome, {u"--background"_s});
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(copyElsewhere(u"before"_s));
         QTRY_COMPARE(pasted(), u"before"_s);
 
@@ -338,6 +368,49 @@ private Q_SLOTS:
             QCOMPARE(pasted(), u"other"_s);
             break;
         }
+    }
+
+    // The desktop's search reaches the application in the background, which may not take the
+    // clipboard without the focus there: activating a result opens the quick panel on that search
+    // instead, and Return there copies.
+    void theDesktopSearch()
+    {
+        RemoteDesktopKeyboard keyboard;
+        const QString error = keyboard.start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QTemporaryDir dataHome;
+        const Seeded seeded = seed(dataHome, 120, false);
+        if (QTest::currentTestFailed())
+            return;
+        QProcess app;
+        const auto stop = startApplication(app, dataHome, {u"--search-service"_s});
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(copyElsewhere(u"before"_s));
+        QTRY_COMPARE(pasted(), u"before"_s);
+
+        const auto shell = [](const QString &method, const QVariantList &arguments) {
+            QDBusMessage message = QDBusMessage::createMethodCall(u"com.ferrowick.quillmint"_s,
+                u"/com/ferrowick/quillmint/SearchProvider"_s, u"org.gnome.Shell.SearchProvider2"_s, method);
+            message.setArguments(arguments);
+            return QDBusConnection::sessionBus().call(message, QDBus::Block, 60000);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QDBusConnection::sessionBus().interface()->isServiceRegistered(u"com.ferrowick.quillmint"_s), 20000);
+        const QDBusMessage found = shell(u"GetInitialResultSet"_s, {QStringList {u"git"_s}});
+        QVERIFY2(found.type() == QDBusMessage::ReplyMessage, qPrintable(found.errorMessage()));
+        const QStringList ids = found.arguments().value(0).toStringList();
+        QCOMPARE(ids.size(), 1);
+        const QDBusMessage activated = shell(
+            u"ActivateResult"_s, {ids.first(), QStringList {u"git"_s}, uint(QDateTime::currentSecsSinceEpoch())});
+        QVERIFY2(activated.type() == QDBusMessage::ReplyMessage, qPrintable(activated.errorMessage()));
+        // Nothing reached the clipboard behind the user's back.
+        QTest::qWait(1000);
+        QCOMPARE(pasted(), u"before"_s);
+
+        const auto holdsTheCopy = [] { return offeredTypes().contains(u"x-kde-passwordManagerHint"_s); };
+        QTRY_VERIFY_WITH_TIMEOUT((keyboard.press({enter}), QTest::qWait(500), holdsTheCopy()), 20000);
+        QVERIFY(seeded.isTheCode(pasted()));
     }
 
     // The clipboard settings tell what this desktop allows: where nothing may clear the clipboard
