@@ -82,12 +82,10 @@ AppAnnouncer &AppAnnouncer::of(Store &store)
 
 void AppAnnouncer::setAppLock(AppLock *lock)
 {
-    if (lock == m_lock)
+    if (!lock || lock == m_lock)
         return;
     disconnect(m_lockWatch);
     m_lock = lock;
-    if (!lock)
-        return;
     m_lockWatch = connect(lock, &AppLock::lockedChanged, this, [this](bool locked) {
         announce(locked ? QCoreApplication::translate("MainWindow", "Quillmint kilitlendi")
                         : QCoreApplication::translate("MainWindow", "Quillmint'in kilidi açıldı"));

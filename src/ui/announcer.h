@@ -35,7 +35,8 @@ public:
     static AppAnnouncer &of(Store &store);
     ~AppAnnouncer() override;
 
-    /// The lock whose changes are said; null lets go of it.
+    /// The lock whose changes are said. Every surface given the lock passes it on; one that lets go
+    /// of it (null) does not silence it for the others, and a lock that is destroyed is let go.
     void setAppLock(AppLock *lock);
     void announce(const QString &text);
 

@@ -753,8 +753,9 @@ private Q_SLOTS:
         QCOMPARE(run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Quillmint$"_s}).out, QString());
     }
 
-    // The tray panel closes as it copies, over a main window that is not shown: the copy is heard.
-    void trayPanelCopyIsHeardWithTheWindowHidden()
+    // The tray panel closes as it copies, over a main window that is not shown: the copy is heard,
+    // and so is the lock that comes later with nothing on screen.
+    void trayPanelCopyAndLockAreHeardWithTheWindowHidden()
     {
         QTemporaryDir dir;
         FaultySecretStore keyring;
@@ -766,9 +767,14 @@ private Q_SLOTS:
         nameless.account.issuer.clear();
         nameless.account.name.clear();
         QCOMPARE(store.add({nameless}), 1);
+        FakeAuthenticator prompt;
+        AppLock lock(prompt);
+        lock.setPolicySource([] { return AppLock::Policy {true, 5, false}; });
         const qint64 pid = QCoreApplication::applicationPid();
         MainWindow window(store);
+        window.setAppLock(&lock);
         TrayPanel panel(store);
+        panel.setAppLock(&lock);
         panel.popUp(QRect());
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QTRY_VERIFY_WITH_TIMEOUT(!m_reader->tree(pid).isEmpty(), 20000);
@@ -781,6 +787,10 @@ private Q_SLOTS:
         QVERIFY(!window.isVisible());
         QCOMPARE(
             m_reader->waitForNotification(pid, [](const QString &) { return true; }), u"Adsız hesap kodu kopyalandı"_s);
+
+        m_reader->forgetEvents();
+        lock.lock();
+        QCOMPARE(m_reader->waitForNotification(pid, [](const QString &) { return true; }), u"Quillmint kilitlendi"_s);
     }
 
 private:
