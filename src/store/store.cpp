@@ -1100,7 +1100,13 @@ void Store::copyUnlocked(const Account &account)
         m_options.noteActivity();
     if (m_options.copyCode)
         m_options.copyCode(code(account), m_prefs.clearClipboardAfter, m_prefs.clearOnPaste);
-    flash(QCoreApplication::translate("Store", "%1 kodu kopyalandı").arg(account.label()));
+    // Called as its row calls it, "Adsız hesap" when it has neither issuer nor name.
+    QString label = account.issuer.trimmed();
+    if (label.isEmpty())
+        label = account.name.trimmed();
+    if (label.isEmpty())
+        label = QCoreApplication::translate("AccountRow", "Adsız hesap");
+    flash(QCoreApplication::translate("Store", "%1 kodu kopyalandı").arg(label));
 }
 
 bool Store::canType() const

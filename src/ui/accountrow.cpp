@@ -102,15 +102,19 @@ QSize AccountRow::minimumSizeHint() const
     return {qCeil(width), metrics.height};
 }
 
-QString AccountRow::accessibleText(const Account &account, const QString &code, double remaining)
+QString AccountRow::accessibleTitle(const Account &account)
 {
     QStringList parts;
     for (const QString &part : {account.issuer.trimmed(), account.name.trimmed()}) {
         if (!part.isEmpty() && !parts.contains(part))
             parts.append(part);
     }
-    if (parts.isEmpty())
-        parts.append(tr("Adsız hesap"));
+    return parts.isEmpty() ? tr("Adsız hesap") : parts.join(u", "_s);
+}
+
+QString AccountRow::accessibleText(const Account &account, const QString &code, double remaining)
+{
+    QStringList parts {accessibleTitle(account)};
     // A code that is not known yet is drawn as dashes, which a screen reader would spell out.
     const bool known = !code.isEmpty() && std::all_of(code.cbegin(), code.cend(), [](QChar c) { return c.isDigit(); });
     parts.append(known ? tr("kod %1").arg(TOTP::grouped(code)) : tr("kod hazır değil"));

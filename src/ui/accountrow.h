@@ -43,6 +43,8 @@ public:
     /// What a screen reader says for the row: issuer, name, the code grouped as drawn and the
     /// whole seconds left ("GitHub, deniz@example.com, kod 525 258, 12 saniye kaldı").
     static QString accessibleText(const Account &account, const QString &code, double remaining);
+    /// Its start, who the account is: issuer and name, or "Adsız hesap" for an account with neither.
+    static QString accessibleTitle(const Account &account);
     /// What it says for every row while the application is locked: neither name nor code.
     static QString lockedAccessibleText();
 

@@ -139,6 +139,8 @@ MainWindow::MainWindow(Store &store, QWidget *parent)
     m_panes->addWidget(m_listPage);
 
     new Toast(store, m_panes);
+    // The toast's texts are said by the application's announcer, this window shown or not.
+    AppAnnouncer::of(store);
     m_announcer = new Announcer(central);
 
     // While the review is on screen Return confirms it and Escape throws it away, wherever the focus
@@ -405,6 +407,8 @@ void MainWindow::setAppLock(AppLock *lock)
 {
     m_lock = lock;
     m_model->setAppLock(lock);
+    // Said by the application, so that it is heard whether or not this window is shown.
+    AppAnnouncer::of(m_store).setAppLock(lock);
     if (!lock)
         return;
     connect(lock, &AppLock::lockedChanged, this, [this](bool locked) {
@@ -416,7 +420,6 @@ void MainWindow::setAppLock(AppLock *lock)
                 m_deleteBox->reject();
         }
         choosePane();
-        m_announcer->announce(locked ? tr("Quillmint kilitlendi") : tr("Quillmint'in kilidi açıldı"));
         if (!locked)
             presentSheet();
     });

@@ -2,6 +2,8 @@
 
 #include "core/totp.h"
 #include "store/store.h"
+#include "ui/accountmodel.h"
+#include "ui/accountrow.h"
 
 #include <QCoreApplication>
 
@@ -64,8 +66,13 @@ QVariant PendingModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return parsed.account.label();
     case Qt::AccessibleTextRole:
-        return QString(parsed.account.label() + u' '
-            + (exists ? QCoreApplication::translate("PendingReview", "Zaten ekli") : code()));
+        // Read as the account rows read, with what the review draws in place of the code of an
+        // account that is stored already and will not be added again.
+        if (exists)
+            return QString(AccountRow::accessibleTitle(parsed.account) + u", "
+                + QCoreApplication::translate("PendingReview", "Zaten ekli"));
+        return AccountRow::accessibleText(parsed.account, TOTP::code(parsed.secret, parsed.account, m_store.now()),
+            AccountModel::remaining(parsed.account.period, m_store.now()));
     case AccountRole:
         return QVariant::fromValue(parsed.account);
     case ExistsRole:

@@ -102,6 +102,8 @@ void PendingReview::followScanning()
 void PendingReview::updateCounts()
 {
     m_headline->setText(tr("%n hesap bulundu", nullptr, m_model->rowCount()));
+    // The list is read by what it holds, as the headline above it says.
+    m_list->setAccessibleName(m_headline->text());
     const QString skipped = m_store.pendingSkips().message();
     m_skipped->setText(skipped);
     m_skipped->setVisible(!skipped.isEmpty());

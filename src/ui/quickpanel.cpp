@@ -8,6 +8,7 @@
 #include "ui/accountmodel.h"
 #include "ui/accountroles.h"
 #include "ui/accountrowdelegate.h"
+#include "ui/announcer.h"
 #include "ui/ds.h"
 #include "ui/icons.h"
 
@@ -94,6 +95,9 @@ public:
 
     QLineEdit *search() const { return m_search; }
     AccountModel *accounts() const { return m_accounts; }
+    /// Says the highlighted row as the row reads: the keyboard stays in the search field, so a screen
+    /// reader follows the field and hears nothing of the list on its own.
+    void announceSelection();
 
 protected:
     bool event(QEvent *event) override;
@@ -253,6 +257,7 @@ protected:
             break;
         case QuickPanelModel::KeyAction::select:
             model.setSelection(outcome.selection);
+            s.panel->announceSelection();
             break;
         }
         return true;
@@ -269,6 +274,8 @@ PanelWindow::PanelWindow(Store &store, QuickPanelModel &model)
     setObjectName(u"quickPanel"_s);
     setWindowTitle(QCoreApplication::translate("QuickPanel", "Hesap ara"));
     setFixedSize(QuickPanel::panelWidth, QuickPanel::panelHeight);
+    // A copy closes the panel at once: what it did is said by the application, not by this window.
+    AppAnnouncer::of(store);
     m_filter->setSourceModel(m_accounts);
     const DS &ds = DS::of(palette());
 
@@ -375,6 +382,13 @@ void PanelWindow::showSelection()
     }
     m_list->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
     m_list->scrollTo(current);
+}
+
+void PanelWindow::announceSelection()
+{
+    const QModelIndex current = m_filter->index(int(m_model.selection()), 0);
+    if (current.isValid())
+        AppAnnouncer::of(m_store).announce(current.data(Qt::AccessibleTextRole).toString());
 }
 
 void PanelWindow::updateFooter()
@@ -551,6 +565,8 @@ void setAppLock(AppLock *lock)
     s.lock = lock;
     if (s.panel)
         s.panel->accounts()->setAppLock(lock);
+    if (s.store)
+        AppAnnouncer::of(*s.store).setAppLock(lock);
     if (!lock) {
         s.unlockThen = {};
         return;

@@ -1,11 +1,9 @@
 #include "ui/toast.h"
 
 #include "store/store.h"
-#include "ui/announcer.h"
 #include "ui/brandmark.h"
 #include "ui/ds.h"
 
-#include <QAccessible>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
@@ -22,7 +20,6 @@ Toast::Toast(Store &store, QWidget *parent)
     , m_opacity(new QGraphicsOpacityEffect(this))
     , m_fade(new QPropertyAnimation(m_opacity, "opacity", this))
 {
-    Announcer::installRole();
     setFont(DS::font(DS::Text::callout));
     setContentsMargins(16, 8, 16, 8);
     setWordWrap(true);
@@ -49,17 +46,9 @@ void Toast::follow()
     m_fade->stop();
     if (text) {
         setText(*text);
-        // Screen readers read a notification as it becomes showing; a text that replaces another
-        // on screen is announced as a new showing.
-        setAccessibleName(*text);
-        const bool wasShowing = isVisible();
         place();
         show();
         raise();
-        if (wasShowing) {
-            QAccessibleEvent event(this, QAccessible::ObjectShow);
-            QAccessible::updateAccessibility(&event);
-        }
         m_fade->setStartValue(m_opacity->opacity() < 1 && isVisible() ? m_opacity->opacity() : 0.0);
         m_fade->setEndValue(1.0);
     } else {

@@ -7,8 +7,8 @@ class QPropertyAnimation;
 class Store;
 
 /// The store's transient status text over the bottom of a pane: white on black at 82 %, 3 px
-/// corners, 16 px from the edges, fading in and out. How long it stays is the store's rule. Screen
-/// readers hear each text as a notification.
+/// corners, 16 px from the edges, fading in and out. How long it stays is the store's rule. It only
+/// shows the text: the application's announcer says it, whether or not this pane is on screen.
 class Toast : public QLabel {
     Q_OBJECT
 public:

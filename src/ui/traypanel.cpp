@@ -5,6 +5,7 @@
 #include "ui/accountmodel.h"
 #include "ui/accountroles.h"
 #include "ui/accountrowdelegate.h"
+#include "ui/announcer.h"
 #include "ui/brandmark.h"
 #include "ui/ds.h"
 #include "ui/icons.h"
@@ -70,6 +71,8 @@ TrayPanel::TrayPanel(Store &store, QWidget *parent)
 {
     setObjectName(u"trayPanel"_s);
     setFixedWidth(panelWidth);
+    // A copy closes the panel at once: what it did is said by the application, not by this popup.
+    AppAnnouncer::of(store);
     m_filter->setSourceModel(m_model);
 
     auto *column = new QVBoxLayout(this);
@@ -207,6 +210,7 @@ void TrayPanel::setAppLock(AppLock *lock)
 {
     m_lock = lock;
     m_model->setAppLock(lock);
+    AppAnnouncer::of(m_store).setAppLock(lock);
     if (!lock)
         return;
     m_lockedPage = new LockedView(*lock, LockedView::Form::panel, m_body);

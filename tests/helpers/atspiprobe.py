@@ -13,7 +13,9 @@
 #   {"request": "focustree"}                          -> {"tree": [...]} of the window that last took the focus
 #                                                         (a popup is not among its application's children)
 #   (unasked)                                          -> {"event": "object:state-changed:showing", "detail": 1,
-#                                                          "pid": N, "role", "name", "children" (of a menu)}
+#                                                          "pid": N, "role", "name", "children" (of a menu),
+#                                                          "descendant" (the new one's name, of an
+#                                                          active-descendant change)}
 #
 # It ends when its standard input closes. Runs under the system's Python, which has the GObject
 # bindings of libatspi (python3-gi, gir1.2-atspi-2.0).
@@ -31,6 +33,11 @@ EVENTS = (
     "object:state-changed:showing",
     "object:state-changed:focused",
     "object:property-change:accessible-name",
+    # What a screen reader follows in a list whose field keeps the focus, heard here to tell which of
+    # them an application sends at all.
+    "object:state-changed:selected",
+    "object:active-descendant-changed",
+    "object:selection-changed",
 )
 STATES = {
     Atspi.StateType.SHOWING: "showing",
@@ -167,6 +174,8 @@ def on_event(event):
     if message["role"] == "popup menu" and event.detail1:
         message["children"] = [describe(event.source.get_child_at_index(index))["name"]
                                for index in range(event.source.get_child_count())]
+    if event.type.startswith("object:active-descendant-changed") and isinstance(event.any_data, Atspi.Accessible):
+        message["descendant"] = describe(event.any_data)["name"]
     say(message)
 
 

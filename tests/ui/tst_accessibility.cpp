@@ -43,6 +43,8 @@ const QString service = u"com.ferrowick.quillmint"_s;
 const QString gitHubKey = u"JBSWY3DPEHPK3PXP"_s;
 const QString acmeKey = u"GEZDGNBVGY3TQOJQ"_s;
 const QString unnamedKey = u"MFRGGZDFMZTWQ2LK"_s;
+const QString globexKey = u"KRUGS4ZAONSWG4TF"_s;
+const QString secondUnnamedKey = u"ONSWG3TEEB2W4ZDB"_s;
 
 struct Node {
     QString role;
@@ -616,6 +618,241 @@ private Q_SLOTS:
             pid, [](const QString &name) { return name.startsWith(u"Sağlık kontrolü: "_s); });
         QVERIFY(!after.isEmpty());
         QVERIFY(after != before);
+    }
+
+    // The quick panel's arrows move its highlight while the keyboard stays in the search field, so
+    // the screen reader follows the field: the row they land on is said, as the row reads.
+    void quickPanelHighlightIsHeard()
+    {
+        QCOMPARE(run(QStringLiteral(QUILLMINT_BINARY), {u"quillmint://search"_s}).status, 0);
+        QVERIFY(m_reader->waitForFocus(m_pid, u"Hesap ara"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(panelRows().size(), 3, 10000);
+        const QStringList titles = [&] {
+            QStringList titles;
+            for (const Node &row : panelRows())
+                titles.append(titleOf(row.name));
+            return titles;
+        }();
+        QCOMPARE(titleOf(highlighted()), titles.constFirst());
+        const QList<std::pair<QString, qsizetype>> moves {{u"Down"_s, 1}, {u"Down"_s, 2}, {u"Up"_s, 1}};
+        for (const auto &[key, row] : moves) {
+            m_reader->forgetEvents();
+            QCOMPARE(run(u"xdotool"_s, {u"key"_s, key}).status, 0);
+            const qint64 from = QDateTime::currentSecsSinceEpoch();
+            const QString heard
+                = m_reader->waitForNotification(m_pid, [](const QString &name) { return readRow(name).has_value(); });
+            QVERIFY2(!heard.isEmpty(), qPrintable(key + u" was not heard"_s));
+            QCOMPARE(readRow(heard)->title, titles.at(row));
+            QCOMPARE(titleOf(highlighted()), titles.at(row));
+            const QString secret = titles.at(row).startsWith(u"GitHub"_s) ? gitHubKey
+                : titles.at(row) == u"Acme"_s                             ? acmeKey
+                                                                          : unnamedKey;
+            QVERIFY2(isCurrent(*readRow(heard), secret, from, QDateTime::currentSecsSinceEpoch()), qPrintable(heard));
+        }
+        QCOMPARE(run(u"xdotool"_s, {u"key"_s, u"Escape"_s}).status, 0);
+    }
+
+    // Accounts staged by an import read as the account rows do, with what the review shows of each.
+    void reviewRowsAreSentences_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("key"); // empty: stored already, so not added again
+        QTest::newRow("new") << u"Globex, kim@example.com"_s << globexKey;
+        QTest::newRow("new, neither issuer nor name") << u"Adsız hesap"_s << secondUnnamedKey;
+        QTest::newRow("stored already") << u"GitHub, deniz@example.com"_s << QString();
+    }
+    void reviewRowsAreSentences()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, key);
+        QFile links(m_dir.filePath(u"review.txt"_s));
+        QVERIFY(links.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        links.write(u"otpauth://totp/Globex:kim@example.com?secret=%1&issuer=Globex\n"
+                    "otpauth://totp/?secret=%2\n"
+                    "otpauth://totp/GitHub:deniz@example.com?secret=%3&issuer=GitHub\n"_s
+                        .arg(globexKey, secondUnnamedKey, gitHubKey)
+                        .toUtf8());
+        links.close();
+        QCOMPARE(run(QStringLiteral(QUILLMINT_BINARY), {u"import"_s, links.fileName()}).status, 0);
+        // The review's list; the main window's list is hidden behind it.
+        static const QRegularExpression review(u"^(?!Hesaplar$)"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(rowsOf(review).size(), 3, 10000);
+
+        const qint64 from = QDateTime::currentSecsSinceEpoch();
+        const QStringList rows = rowsOf(review);
+        const qint64 to = QDateTime::currentSecsSinceEpoch();
+        if (key.isEmpty()) {
+            QVERIFY2(rows.contains(title + u", Zaten ekli"_s), qPrintable(rows.join(u" | "_s)));
+        } else {
+            const auto row = std::find_if(rows.cbegin(), rows.cend(), [&](const QString &name) {
+                const std::optional<RowName> read = readRow(name);
+                return read && read->title == title;
+            });
+            QVERIFY2(row != rows.cend(), qPrintable(rows.join(u" | "_s)));
+            QVERIFY2(isCurrent(*readRow(*row), key, from, to), qPrintable(*row));
+        }
+        QVERIFY(m_reader->names(m_pid, u"list"_s).contains(u"3 hesap bulundu"_s));
+        // Thrown away: nothing is added.
+        press({u"Escape"_s});
+        QTRY_VERIFY_WITH_TIMEOUT(rowsOf(review).isEmpty(), 10000);
+        QCOMPARE(mainRows().size(), 3);
+    }
+
+    // A copy is heard whichever surface made it, with every window of the program hidden: the
+    // program is started as the desktop's search starts it, with no window.
+    void copyIsHeardWithEveryWindowHidden_data()
+    {
+        QTest::addColumn<bool>("panel"); // else the desktop's search
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("heard");
+        QTest::newRow("quick panel") << true << u"GitHub, deniz@example.com"_s << gitHubKey
+                                     << u"GitHub kodu kopyalandı"_s;
+        QTest::newRow("quick panel, neither issuer nor name")
+            << true << u"Adsız hesap"_s << unnamedKey << u"Adsız hesap kodu kopyalandı"_s;
+        QTest::newRow("desktop search") << false << u"Acme"_s << acmeKey << u"Acme kodu kopyalandı"_s;
+    }
+    void copyIsHeardWithEveryWindowHidden()
+    {
+        QFETCH(bool, panel);
+        QFETCH(QString, title);
+        QFETCH(QString, key);
+        QFETCH(QString, heard);
+        if (!m_hidden)
+            restartHidden();
+        if (QTest::currentTestFailed())
+            return;
+        if (panel) {
+            QCOMPARE(run(QStringLiteral(QUILLMINT_BINARY), {u"quillmint://search"_s}).status, 0);
+            QVERIFY(m_reader->waitForFocus(m_pid, u"Hesap ara"_s));
+            QTRY_COMPARE_WITH_TIMEOUT(panelRows().size(), 3, 10000);
+            for (int move = 0; move < 3 && titleOf(highlighted()) != title; ++move) {
+                QCOMPARE(run(u"xdotool"_s, {u"key"_s, u"Down"_s}).status, 0);
+                QTest::qWait(150);
+            }
+            QCOMPARE(titleOf(highlighted()), title);
+            m_reader->forgetEvents();
+            QCOMPARE(run(u"xdotool"_s, {u"key"_s, u"Return"_s}).status, 0);
+        } else {
+            const QString path = u"/com/ferrowick/quillmint/SearchProvider"_s;
+            const QString shell = u"org.gnome.Shell.SearchProvider2"_s;
+            QDBusMessage search = QDBusMessage::createMethodCall(service, path, shell, u"GetInitialResultSet"_s);
+            search << QStringList {title};
+            const QDBusMessage found = QDBusConnection::sessionBus().call(search);
+            QCOMPARE(found.type(), QDBusMessage::ReplyMessage);
+            const QStringList ids = found.arguments().value(0).toStringList();
+            QCOMPARE(ids.size(), 1);
+            m_reader->forgetEvents();
+            QDBusMessage activate = QDBusMessage::createMethodCall(service, path, shell, u"ActivateResult"_s);
+            activate << ids.constFirst() << QStringList {title} << 0u;
+            QCOMPARE(QDBusConnection::sessionBus().call(activate).type(), QDBusMessage::ReplyMessage);
+        }
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        QTRY_VERIFY_WITH_TIMEOUT(QStringList({codeAt(key, now), codeAt(key, now + 1)}).contains(clipboard()), 10000);
+        QCOMPARE(m_reader->waitForNotification(m_pid, [](const QString &name) { return !readRow(name); }), heard);
+        QCOMPARE(run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Quillmint$"_s}).out, QString());
+    }
+
+    // The tray panel closes as it copies, over a main window that is not shown: the copy is heard,
+    // and so is the lock that comes later with nothing on screen.
+    void trayPanelCopyAndLockAreHeardWithTheWindowHidden()
+    {
+        QTemporaryDir dir;
+        FaultySecretStore keyring;
+        Store::Options options;
+        options.dataDir = dir.filePath(u"Quillmint"_s);
+        options.secretStore = &keyring;
+        Store store(std::move(options));
+        ParsedAccount nameless = *Importer::otpauth(u"otpauth://totp/?secret=%1"_s.arg(unnamedKey));
+        nameless.account.issuer.clear();
+        nameless.account.name.clear();
+        QCOMPARE(store.add({nameless}), 1);
+        FakeAuthenticator prompt;
+        AppLock lock(prompt);
+        lock.setPolicySource([] { return AppLock::Policy {true, 5, false}; });
+        const qint64 pid = QCoreApplication::applicationPid();
+        MainWindow window(store);
+        window.setAppLock(&lock);
+        TrayPanel panel(store);
+        panel.setAppLock(&lock);
+        panel.popUp(QRect());
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_reader->tree(pid).isEmpty(), 20000);
+        auto *list = panel.findChild<QListView *>();
+        QVERIFY(list);
+        QTRY_COMPARE(list->model()->rowCount(), 1);
+        m_reader->forgetEvents();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+        QVERIFY(!panel.isVisible());
+        QVERIFY(!window.isVisible());
+        QCOMPARE(
+            m_reader->waitForNotification(pid, [](const QString &) { return true; }), u"Adsız hesap kodu kopyalandı"_s);
+
+        m_reader->forgetEvents();
+        lock.lock();
+        QCOMPARE(m_reader->waitForNotification(pid, [](const QString &) { return true; }), u"Quillmint kilitlendi"_s);
+    }
+
+private:
+    bool m_hidden = false;
+
+    /// The name of the row the quick panel highlights.
+    QString highlighted()
+    {
+        for (const Node &row : panelRows()) {
+            if (row.states.contains(u"selected"_s))
+                return row.name;
+        }
+        return {};
+    }
+
+    /// The quick panel's rows, in order: the panel is the window that has the focus.
+    QList<Node> panelRows()
+    {
+        QList<Node> rows;
+        for (const Node &node : m_reader->tree(0)) {
+            if (node.role == u"list item"_s)
+                rows.append(node);
+        }
+        return rows;
+    }
+
+    static QString titleOf(const QString &row) { return row.section(u", kod "_s, 0, 0); }
+
+    /// The rows of the showing list whose name matches `name`, in order.
+    QStringList rowsOf(const QRegularExpression &name)
+    {
+        QStringList rows;
+        bool inList = false;
+        int listDepth = 0;
+        for (const Node &node : m_reader->tree(m_pid)) {
+            if (inList && node.depth <= listDepth)
+                inList = false;
+            if (node.role == u"list"_s && name.match(node.name).hasMatch() && node.showing()) {
+                inList = true;
+                listDepth = node.depth;
+            } else if (inList && node.role == u"list item"_s) {
+                rows.append(node.name);
+            }
+        }
+        return rows;
+    }
+
+    /// Ends the program and starts it again as the desktop's search does: hidden, no window shown.
+    void restartHidden()
+    {
+        ::kill(pid_t(m_pid), SIGTERM);
+        QVERIFY(m_app->waitForFinished(20000));
+        QTRY_VERIFY_WITH_TIMEOUT(!QDBusConnection::sessionBus().interface()->isServiceRegistered(service), 10000);
+        m_app = std::make_unique<QProcess>();
+        m_app->setProcessEnvironment(m_env);
+        m_app->start(QStringLiteral(QUILLMINT_BINARY), {u"--search-service"_s});
+        QVERIFY(m_app->waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus().interface()->isServiceRegistered(service), 20000);
+        m_pid = QDBusConnection::sessionBus().interface()->servicePid(service);
+        QVERIFY(m_pid > 0);
+        m_hidden = true;
+        QTRY_VERIFY_WITH_TIMEOUT(!m_reader->tree(m_pid).isEmpty(), 20000);
     }
 };
 
