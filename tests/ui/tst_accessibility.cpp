@@ -13,8 +13,21 @@
 #include "store/store.h"
 #include "system/applock.h"
 #include "system/secretstores.h"
+#include "ui/aboutview.h"
+#include "ui/backupcodessheet.h"
+#include "ui/editaccountsheet.h"
+#include "ui/healthsheet.h"
+#include "ui/importsheet.h"
 #include "ui/mainwindow.h"
+#include "ui/manualaddsheet.h"
+#include "ui/passworddialog.h"
+#include "ui/permissionwindow.h"
+#include "ui/settingswindow.h"
+#include "ui/shortcutrecorder.h"
+#include "ui/transfersheet.h"
 #include "ui/traypanel.h"
+#include "ui/updatesettings.h"
+#include "update/updater.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -26,10 +39,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QSettings>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -49,6 +66,7 @@ struct Node {
     QString name;
     QStringList states;
     int depth = 0;
+    QStringList labels; // read only in a window's own tree
     bool showing() const { return states.contains(u"showing"_s); }
 };
 
@@ -81,19 +99,17 @@ public:
     /// The tree of `pid`'s application; with no pid, of the window that last took the focus.
     QList<Node> tree(qint64 pid)
     {
-        QList<Node> nodes;
         const QJsonObject request = pid > 0 ? QJsonObject {{u"request"_s, u"tree"_s}, {u"pid"_s, pid}}
                                             : QJsonObject {{u"request"_s, u"focustree"_s}};
-        const QJsonArray tree = ask(request, u"tree"_s).value(u"tree"_s).toArray();
-        for (const QJsonValue &value : tree) {
-            const QJsonObject object = value.toObject();
-            Node node {object.value(u"role"_s).toString(), object.value(u"name"_s).toString(), {},
-                object.value(u"depth"_s).toInt()};
-            for (const QJsonValue &state : object.value(u"states"_s).toArray())
-                node.states.append(state.toString());
-            nodes.append(node);
-        }
-        return nodes;
+        return nodes(ask(request, u"tree"_s).value(u"tree"_s).toArray());
+    }
+
+    /// The tree of `pid`'s top-level window titled `title` alone, labels included.
+    QList<Node> window(qint64 pid, const QString &title)
+    {
+        return nodes(ask({{u"request"_s, u"window"_s}, {u"pid"_s, pid}, {u"name"_s, title}}, u"tree"_s)
+                .value(u"tree"_s)
+                .toArray());
     }
 
     /// The names of the showing nodes of `role`.
@@ -183,6 +199,22 @@ public:
     }
 
 private:
+    static QList<Node> nodes(const QJsonArray &tree)
+    {
+        QList<Node> nodes;
+        for (const QJsonValue &value : tree) {
+            const QJsonObject object = value.toObject();
+            Node node {object.value(u"role"_s).toString(), object.value(u"name"_s).toString(), {},
+                object.value(u"depth"_s).toInt(), {}};
+            for (const QJsonValue &state : object.value(u"states"_s).toArray())
+                node.states.append(state.toString());
+            for (const QJsonValue &label : object.value(u"labels"_s).toArray())
+                node.labels.append(label.toString());
+            nodes.append(node);
+        }
+        return nodes;
+    }
+
     /// Reads lines until one holds `key`, keeping the events; this process's own event loop runs
     /// meanwhile, since the probe may be asking it about its widgets.
     QJsonObject next(const QString &key, int timeout)
@@ -260,6 +292,148 @@ QStringList unnamedControls(const QList<Node> &tree)
     }
     return unnamed;
 }
+
+/// What a screen reader finds unnamed in one window: a control with no name, or one named only by a
+/// symbol ("×"), and a combo box with no label (its own name is its current choice).
+QStringList unnamedInWindow(const QList<Node> &tree)
+{
+    static const QStringList controls {u"push button"_s, u"toggle button"_s, u"check box"_s, u"radio button"_s,
+        u"text"_s, u"entry"_s, u"password text"_s, u"spin button"_s, u"slider"_s, u"list"_s, u"list item"_s,
+        u"table"_s, u"tree"_s, u"tree table"_s, u"link"_s, u"page tab"_s};
+    static const QRegularExpression word(u"\\w"_s);
+    QStringList unnamed;
+    for (const Node &node : tree) {
+        if (!node.showing())
+            continue;
+        if (controls.contains(node.role) && !node.name.contains(word))
+            unnamed.append(node.role + u" \""_s + node.name + u'"');
+        else if (node.role == u"combo box"_s && node.labels.isEmpty())
+            unnamed.append(node.role + u" \""_s + node.name + u"\" without a label"_s);
+    }
+    return unnamed;
+}
+
+/// This process's windows and sheets over a keyring of their own, one at a time: the ones that only
+/// a row's menu, a finding or the owner's password opens are reached here more surely than by
+/// driving the real program through them.
+class OwnWindows {
+public:
+    OwnWindows()
+    {
+        Store::Options options;
+        options.dataDir = m_dir.filePath(u"Quillmint"_s);
+        options.secretStore = &m_keyring;
+        m_store = std::make_unique<Store>(std::move(options));
+        for (const QString &link : {u"otpauth://totp/GitHub:deniz@example.com?secret=%1&issuer=GitHub"_s.arg(gitHubKey),
+                 u"otpauth://totp/Acme:deniz?secret=%1&issuer=Acme"_s.arg(acmeKey)})
+            m_accounts.append(*Importer::otpauth(link));
+        m_store->add(m_accounts);
+        m_lock = std::make_unique<AppLock>(m_prompt);
+        m_lock->setPolicySource([] { return AppLock::Policy {true, 5, false}; });
+        // The update section shows over a feed nobody serves, checked just now: nothing is fetched.
+        Updater::Options updates;
+        updates.feed = QUrl(u"http://127.0.0.1:9/appcast.xml"_s);
+        updates.settingsFile = m_dir.filePath(u"updates.conf"_s);
+        QSettings settings(updates.settingsFile, QSettings::IniFormat);
+        settings.setValue(QLatin1StringView(Updater::automaticKey), false);
+        settings.setValue(QLatin1StringView(Updater::lastCheckKey), QDateTime::currentDateTimeUtc());
+        settings.sync();
+        m_updater = std::make_unique<Updater>(updates);
+    }
+
+    ~OwnWindows()
+    {
+        m_window.reset();
+        PermissionWindow::close(Permission::accessibility);
+    }
+
+    /// Shows the window `which` names as the program shows it; its title, or empty.
+    QString open(const QString &which)
+    {
+        const Account account = m_store->accounts().constFirst();
+        if (which.startsWith(u"settings "_s)) {
+            SettingsWindow::Hooks hooks;
+            hooks.shortcutRecorder = [this](QWidget *parent) { return new ShortcutRecorder(*m_store, parent); };
+            hooks.updateSection = [this](QWidget *parent) { return new UpdateSettings(*m_updater, parent); };
+            hooks.about = [this](QWidget *parent) { return new AboutView(*m_store, false, parent); };
+            auto *settings = new SettingsWindow(*m_store, std::move(hooks));
+            settings->showPane(SettingsWindow::Pane(which.section(u' ', 1).toInt()));
+            return show(settings);
+        }
+        if (which == u"manual add"_s) {
+            auto *sheet = new ManualAddSheet(*m_store);
+            sheet->findChild<QToolButton *>(u"advanced"_s)->click();
+            return show(sheet);
+        }
+        if (which == u"edit"_s)
+            return show(new EditAccountSheet(*m_store, account));
+        if (which == u"import"_s)
+            return show(new ImportSheet(*m_store));
+        if (which == u"backup password"_s) {
+            auto *sheet = new ImportSheet(*m_store);
+            sheet->chooseFile = [this] { return m_dir.filePath(u"eski.quillmint"_s); };
+            show(sheet);
+            button(sheet, u"Dosya seç…"_s)->click();
+            return u"Yedeğin parolası"_s;
+        }
+        if (which == u"review"_s) {
+            m_store->setPending({m_accounts.constFirst()});
+            return show(new MainWindow(*m_store));
+        }
+        if (which == u"locked"_s) {
+            auto *window = new MainWindow(*m_store);
+            window->setAppLock(m_lock.get());
+            m_lock->lock();
+            return show(window);
+        }
+        if (which == u"transfer"_s)
+            return show(new TransferSheet(m_accounts));
+        if (which == u"health"_s)
+            return show(new HealthSheet(*m_store));
+        if (which == u"backup codes"_s) {
+            auto *sheet = new BackupCodesSheet(*m_store, account);
+            sheet->findChild<QPlainTextEdit *>(u"paste"_s)->setPlainText(u"1111-2222 3333-4444"_s);
+            button(sheet, u"Ekle"_s)->click();
+            return show(sheet);
+        }
+        if (which == u"password"_s)
+            return show(new PasswordDialog(u"yedek almak"_s, {}, nullptr));
+        if (which == u"about"_s)
+            return show(new AboutView(*m_store, true));
+        if (which == u"permission"_s) {
+            PermissionWindow::show(Permission::accessibility);
+            PermissionWindow *guide = PermissionWindow::find(Permission::accessibility);
+            return guide && QTest::qWaitForWindowExposed(guide) ? guide->windowTitle() : QString();
+        }
+        return {};
+    }
+
+private:
+    QString show(QWidget *window)
+    {
+        m_window.reset(window);
+        window->show();
+        return QTest::qWaitForWindowExposed(window) ? window->windowTitle() : QString();
+    }
+
+    static QPushButton *button(QWidget *window, const QString &text)
+    {
+        for (QPushButton *button : window->findChildren<QPushButton *>()) {
+            if (button->text() == text)
+                return button;
+        }
+        return nullptr;
+    }
+
+    QTemporaryDir m_dir;
+    FaultySecretStore m_keyring;
+    std::unique_ptr<Store> m_store;
+    QList<ParsedAccount> m_accounts;
+    FakeAuthenticator m_prompt;
+    std::unique_ptr<AppLock> m_lock;
+    std::unique_ptr<Updater> m_updater;
+    std::unique_ptr<QWidget> m_window;
+};
 
 } // namespace
 
@@ -433,6 +607,34 @@ private Q_SLOTS:
         QVERIFY2(std::any_of(buttons.cbegin(), buttons.cend(),
                      [](const QString &name) { return name.startsWith(u"Sağlık kontrolü: "_s); }),
             qPrintable(buttons.join(u" | "_s)));
+    }
+
+    // Every window and sheet besides the main window and the panels, each page of the settings
+    // included, read alone from its own top-level object.
+    void windowControlsAreNamed_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("settings: general") << u"settings 0"_s;
+        QTest::newRow("settings: security") << u"settings 1"_s;
+        QTest::newRow("settings: data") << u"settings 2"_s;
+        QTest::newRow("settings: about") << u"settings 3"_s;
+        for (const char *name : {"manual add", "edit", "import", "backup password", "review", "locked", "transfer",
+                 "health", "backup codes", "password", "about", "permission"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void windowControlsAreNamed()
+    {
+        QFETCH(QString, window);
+        OwnWindows windows;
+        const QString title = windows.open(window);
+        QVERIFY2(!title.isEmpty(), "the window did not show");
+        const qint64 pid = QCoreApplication::applicationPid();
+        // Qt joins the accessibility bus with this process's first window.
+        QList<Node> tree;
+        for (QDeadlineTimer deadline(20000); tree.isEmpty() && !deadline.hasExpired();)
+            tree = m_reader->window(pid, title);
+        QVERIFY2(!tree.isEmpty(), qPrintable(title));
+        QCOMPARE(unnamedInWindow(tree).join(u", "_s), QString());
     }
 
     void keyboardMovesAndCopies()
