@@ -71,8 +71,10 @@ BackupCodesSheet::BackupCodesSheet(Store &store, const Account &account, QWidget
     layout->addWidget(m_count);
 
     layout->addSpacing(4);
-    layout->addWidget(
-        SheetParts::label(tr("Kodları yapıştır (her satıra ya da boşlukla ayrılmış)"), TextStyle::caption));
+    QLabel *pasteLabel
+        = SheetParts::label(tr("Kodları yapıştır (her satıra ya da boşlukla ayrılmış)"), TextStyle::caption);
+    pasteLabel->setBuddy(m_paste);
+    layout->addWidget(pasteLabel);
     m_paste->setObjectName(u"paste"_s);
     m_paste->setFixedHeight(70);
     m_paste->setTabChangesFocus(true);
@@ -135,6 +137,9 @@ void BackupCodesSheet::rebuildList()
         delete item->widget();
         delete item;
     }
+    // The rows are made after the rest of the sheet; the keyboard still reaches them in the order they
+    // are seen, above the paste box.
+    QWidget *previous = m_scroll;
     for (const BackupCode &code : std::as_const(m_codes)) {
         auto *row = new QWidget;
         auto *rowLayout = new QHBoxLayout(row);
@@ -159,11 +164,23 @@ void BackupCodesSheet::rebuildList()
         trash->setIcon(Icons::tinted(u"user-trash"_s, iconColor));
         trash->setToolTip(tr("Sil"));
 
+        // Named as their tooltips, each told apart by its code.
+        for (QAbstractButton *button : {static_cast<QAbstractButton *>(used), static_cast<QAbstractButton *>(copy),
+                 static_cast<QAbstractButton *>(trash)}) {
+            button->setAccessibleName(button->toolTip());
+            button->setAccessibleDescription(code.code);
+        }
+
         rowLayout->addWidget(used);
         rowLayout->addWidget(text, 1);
         rowLayout->addWidget(copy);
         rowLayout->addWidget(trash);
         m_rowsLayout->addWidget(row);
+        for (QWidget *control :
+            {static_cast<QWidget *>(used), static_cast<QWidget *>(copy), static_cast<QWidget *>(trash)}) {
+            setTabOrder(previous, control);
+            previous = control;
+        }
 
         const QUuid id = code.id;
         const QString value = code.code;

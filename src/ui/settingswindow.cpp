@@ -145,13 +145,18 @@ public:
         pane->addWidget(this);
     }
 
-    /// A label on the left and the control on the right.
+    /// A label on the left and the control on the right; a control the keyboard reaches is read by
+    /// that label.
     QHBoxLayout *row(const QString &label, QWidget *control)
     {
         auto *line = new QHBoxLayout;
         line->setSpacing(10);
-        if (!label.isEmpty())
-            line->addWidget(SheetParts::label(label, TextStyle::body, false, false));
+        if (!label.isEmpty()) {
+            QLabel *text = SheetParts::label(label, TextStyle::body, false, false);
+            if (control && control->focusPolicy() != Qt::NoFocus)
+                text->setBuddy(control);
+            line->addWidget(text);
+        }
         line->addStretch();
         if (control)
             line->addWidget(control);
@@ -235,8 +240,9 @@ void selectValue(QComboBox *box, qint64 value)
     box->setCurrentIndex(std::max(0, box->findData(value)));
 }
 
-// "Verildi" with a check mark when the permission is there, else a button that opens its guide.
-QWidget *permissionState(Permission permission, QWidget *parent)
+// "Verildi" with a check mark when the permission is there, else a button that opens its guide; the
+// button tells a screen reader which permission it asks for, as its row does on screen.
+QWidget *permissionState(Permission permission, const QString &label, QWidget *parent)
 {
     auto *holder = new QStackedWidget(parent);
     auto *granted = new QWidget(holder);
@@ -248,6 +254,7 @@ QWidget *permissionState(Permission permission, QWidget *parent)
     grantedRow->addWidget(check);
     grantedRow->addWidget(SheetParts::label(SettingsWindow::tr("Verildi"), TextStyle::body, false, false));
     auto *ask = new QPushButton(SettingsWindow::tr("İzin ver…"), holder);
+    ask->setAccessibleDescription(label);
     QObject::connect(ask, &QPushButton::clicked, holder, [permission] { PermissionWindow::show(permission); });
     holder->addWidget(granted);
     holder->addWidget(ask);
@@ -563,8 +570,9 @@ QWidget *SettingsWindow::generalPane()
     keys->row(tr("↩ tuşu"), returnKey);
     keys->note(
         tr("Alt+↩ diğer işlemi yapar. Kod yazmak için Erişilebilirlik izni gerekir; Quillmint yazdıklarını okumaz."));
-    keys->row(tr("Erişilebilirlik izni"), permissionState(Permission::accessibility, keys));
-    keys->row(tr("Ekran Kaydı izni"), permissionState(Permission::screen, keys));
+    for (const auto &[permission, label] : {std::pair {Permission::accessibility, tr("Erişilebilirlik izni")},
+             std::pair {Permission::screen, tr("Ekran Kaydı izni")}})
+        keys->row(label, permissionState(permission, label, keys));
     keys->note(tr("Ekran yalnız QR taramaya bastığında okunur."));
 
     // The address commands, for desktop shortcuts and scripts.

@@ -43,8 +43,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -108,8 +108,8 @@ public:
     QList<Node> window(qint64 pid, const QString &title)
     {
         return nodes(ask({{u"request"_s, u"window"_s}, {u"pid"_s, pid}, {u"name"_s, title}}, u"tree"_s)
-                .value(u"tree"_s)
-                .toArray());
+                         .value(u"tree"_s)
+                         .toArray());
     }
 
     /// The names of the showing nodes of `role`.
@@ -298,8 +298,8 @@ QStringList unnamedControls(const QList<Node> &tree)
 QStringList unnamedInWindow(const QList<Node> &tree)
 {
     static const QStringList controls {u"push button"_s, u"toggle button"_s, u"check box"_s, u"radio button"_s,
-        u"text"_s, u"entry"_s, u"password text"_s, u"spin button"_s, u"slider"_s, u"list"_s, u"list item"_s,
-        u"table"_s, u"tree"_s, u"tree table"_s, u"link"_s, u"page tab"_s};
+        u"text"_s, u"entry"_s, u"password text"_s, u"spin button"_s, u"slider"_s, u"list"_s, u"list item"_s, u"table"_s,
+        u"tree"_s, u"tree table"_s, u"link"_s, u"page tab"_s};
     static const QRegularExpression word(u"\\w"_s);
     QStringList unnamed;
     for (const Node &node : tree) {
