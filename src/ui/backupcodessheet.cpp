@@ -63,6 +63,8 @@ BackupCodesSheet::BackupCodesSheet(Store &store, const Account &account, QWidget
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(2);
     m_scroll->setObjectName(u"codes"_s);
+    // Tab goes to the rows' controls, which bring themselves into view.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidget(m_rows);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -130,6 +130,8 @@ HealthSheet::HealthSheet(Store &store, QWidget *parent)
     }
     listLayout->addStretch();
     auto *scroll = new QScrollArea;
+    // The keyboard scrolls a long list from the area itself; it is read as the sheet it fills.
+    scroll->setAccessibleName(windowTitle());
     scroll->setWidget(list);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -166,7 +166,8 @@ ImportSheet::ImportSheet(Store &store, QWidget *parent)
     layout->addWidget(m_error);
 
     layout->addSpacing(4);
-    layout->addWidget(SheetParts::label(tr("Uygulamaya göre"), TextStyle::semibold));
+    QLabel *guidesTitle = SheetParts::label(tr("Uygulamaya göre"), TextStyle::semibold);
+    layout->addWidget(guidesTitle);
     auto *table = new QWidget;
     auto *grid = new QGridLayout(table);
     grid->setContentsMargins(0, 0, 8, 0);
@@ -183,6 +184,8 @@ ImportSheet::ImportSheet(Store &store, QWidget *parent)
     grid->setRowStretch(int(all.size()), 1);
     auto *scroll = new QScrollArea;
     scroll->setObjectName(u"guides"_s);
+    // Only text inside: the keyboard scrolls it from the area itself, read by the title above it.
+    scroll->setAccessibleName(guidesTitle->text());
     scroll->setWidget(table);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

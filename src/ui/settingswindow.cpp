@@ -211,6 +211,9 @@ QWidget *scrolling(QWidget *content)
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes to the pane's controls and scrolls each into view; the area itself would be a stop
+    // that says nothing.
+    area->setFocusPolicy(Qt::NoFocus);
     area->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
     return area;
@@ -380,8 +383,18 @@ void SettingsWindow::showPane(Pane pane)
 {
     m_pane = pane;
     m_stack->setCurrentIndex(int(pane));
-    m_menu.at(int(pane))->setChecked(true);
+    selectMenuEntry();
     appSettings().setValue(u"settingsPane"_s, rawValue(pane));
+}
+
+void SettingsWindow::selectMenuEntry()
+{
+    QAbstractButton *entry = m_menu.at(int(m_pane));
+    entry->setChecked(true);
+    // The keyboard starts at the shown pane's entry, and comes back to it with Tab; the arrows go
+    // through the others.
+    if (!isVisible() || m_menu.contains(focusWidget()))
+        entry->setFocus();
 }
 
 void SettingsWindow::showStoredPane()
@@ -393,7 +406,7 @@ void SettingsWindow::showStoredPane()
             pane = candidate;
     m_pane = pane;
     m_stack->setCurrentIndex(int(pane));
-    m_menu.at(int(pane))->setChecked(true);
+    selectMenuEntry();
 }
 
 void SettingsWindow::showEvent(QShowEvent *event)

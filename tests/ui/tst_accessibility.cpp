@@ -8,6 +8,7 @@
 #include "../store/faultysecretstore.h"
 #include "../system/fakeauthenticator.h"
 #include "core/base32.h"
+#include "core/shortcut.h"
 #include "core/totp.h"
 #include "import/importer.h"
 #include "store/store.h"
@@ -294,7 +295,8 @@ QStringList unnamedControls(const QList<Node> &tree)
 }
 
 /// What a screen reader finds unnamed in one window: a control with no name, or one named only by a
-/// symbol ("×"), and a combo box with no label (its own name is its current choice).
+/// symbol ("×"), a combo box with no label (its own name is its current choice), and a scrolling
+/// area (read as a filler) the keyboard stops on without a name.
 QStringList unnamedInWindow(const QList<Node> &tree)
 {
     static const QStringList controls {u"push button"_s, u"toggle button"_s, u"check box"_s, u"radio button"_s,
@@ -309,6 +311,9 @@ QStringList unnamedInWindow(const QList<Node> &tree)
             unnamed.append(node.role + u" \""_s + node.name + u'"');
         else if (node.role == u"combo box"_s && node.labels.isEmpty())
             unnamed.append(node.role + u" \""_s + node.name + u"\" without a label"_s);
+        else if ((node.role == u"scroll pane"_s || node.role == u"filler"_s) && node.states.contains(u"focusable"_s)
+            && !node.name.contains(word))
+            unnamed.append(node.role + u" the keyboard stops on"_s);
     }
     return unnamed;
 }
@@ -328,6 +333,10 @@ public:
                  u"otpauth://totp/Acme:deniz?secret=%1&issuer=Acme"_s.arg(acmeKey)})
             m_accounts.append(*Importer::otpauth(link));
         m_store->add(m_accounts);
+        // A shortcut whose name no keyboard layout changes.
+        Preferences prefs = m_store->prefs();
+        prefs.shortcut = Shortcut {126, Shortcut::option | Shortcut::command};
+        m_store->setPrefs(prefs);
         m_lock = std::make_unique<AppLock>(m_prompt);
         m_lock->setPolicySource([] { return AppLock::Policy {true, 5, false}; });
         // The update section shows over a feed nobody serves, checked just now: nothing is fetched.
@@ -406,6 +415,16 @@ public:
             return guide && QTest::qWaitForWindowExposed(guide) ? guide->windowTitle() : QString();
         }
         return {};
+    }
+
+    /// The shown top-level window titled `title`.
+    static QWidget *shown(const QString &title)
+    {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window->windowTitle() == title)
+                return window;
+        }
+        return nullptr;
     }
 
 private:
@@ -635,6 +654,83 @@ private Q_SLOTS:
             tree = m_reader->window(pid, title);
         QVERIFY2(!tree.isEmpty(), qPrintable(title));
         QCOMPARE(unnamedInWindow(tree).join(u", "_s), QString());
+    }
+
+    // Tab goes round every control of a window in the order it is seen, as a screen reader reads it:
+    // `round` is what each press of Tab lands on, from where the window puts the focus back to it.
+    void keyboardGoesRoundEachWindow_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("round");
+        // The settings start at the shown page's entry of the menu; the other entries, like the other
+        // appearances, are a press of an arrow away, not of Tab.
+        QTest::newRow("settings: general")
+            << u"settings 0"_s
+            << QStringList {u"Sistem dili"_s, u"Sistem"_s, u"Arama paneli kısayolu: Ctrl+Alt+Up"_s,
+                   u"Kısayolu kaldır"_s, u"Kodu kopyalar"_s, u"Oturum açılınca Quillmint'i başlat"_s,
+                   u"Pencere kapanınca sistem tepsisi bildirimini göster"_s, u"Güncellemeleri otomatik denetle"_s,
+                   u"Şimdi denetle"_s, u"Genel"_s};
+        QTest::newRow("settings: security") << u"settings 1"_s
+                                            << QStringList {u"Oturum parolasıyla kilitle"_s, u"30 sn sonra"_s,
+                                                   u"İlk yapıştırmadan sonra panodan sil"_s, u"Güvenlik"_s};
+        QTest::newRow("settings: data") << u"settings 2"_s
+                                        << QStringList {u"Klasörü dosya yöneticisinde göster"_s, u"Parola"_s,
+                                               u"Parola (tekrar)"_s, u"Telefona aktar…"_s,
+                                               u"Bağlantılar olarak dışa aktar…"_s, u"Veri"_s};
+        // Disabled buttons ("Ekle" with no key, "Oku" with no text, "Tamam" with no password) are passed by.
+        QTest::newRow("manual add") << u"manual add"_s
+                                    << QStringList {u"Sağlayıcı"_s, u"Hesap"_s, u"Gelişmiş"_s, u"SHA1"_s, u"6"_s,
+                                           u"30 sn"_s, u"Vazgeç"_s, u"Anahtar"_s};
+        QTest::newRow("edit") << u"edit"_s << QStringList {u"Hesap"_s, u"Vazgeç"_s, u"Kaydet"_s, u"Sağlayıcı"_s};
+        QTest::newRow("import") << u"import"_s
+                                << QStringList {u"Uygulamaya göre"_s, u"Kapat"_s, u"Dosya seç…"_s,
+                                       u"Metin ya da bağlantı yapıştır"_s};
+        QTest::newRow("transfer") << u"transfer"_s << QStringList {u"Kapat"_s};
+        QTest::newRow("health") << u"health"_s
+                                << QStringList {u"Sağlık kontrolü"_s, u"Ayarlar'ı aç"_s, u"Ayarlar'ı aç"_s, u"Kapat"_s};
+        // The codes' rows, made after the rest of the sheet, come where they are seen: above the paste box.
+        QTest::newRow("backup codes") << u"backup codes"_s
+                                      << QStringList {u"Vazgeç"_s, u"Kaydet"_s, u"Kullanıldı"_s, u"Kopyala"_s, u"Sil"_s,
+                                             u"Kullanıldı"_s, u"Kopyala"_s, u"Sil"_s,
+                                             u"Kodları yapıştır (her satıra ya da boşlukla ayrılmış)"_s};
+        QTest::newRow("password") << u"password"_s << QStringList {u"Vazgeç"_s, u"Parola"_s};
+        QTest::newRow("about") << u"about"_s << QStringList {u"Kapat"_s};
+        QTest::newRow("permission") << u"permission"_s << QStringList {u"Şimdi değil"_s};
+    }
+    void keyboardGoesRoundEachWindow()
+    {
+        QFETCH(QString, window);
+        QFETCH(QStringList, round);
+        OwnWindows windows;
+        QWidget *shown = OwnWindows::shown(windows.open(window));
+        QVERIFY(shown);
+        shown->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        const qint64 pid = QCoreApplication::applicationPid();
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget() && QApplication::focusWidget()->window() == shown, 5000);
+        QWidget *start = QApplication::focusWidget();
+        const QString title = shown->windowTitle();
+        // What a screen reader reads as focused, deepest first: a list and its current row both are.
+        // A scrolling area's nameless viewport says it is focused with its area, and is passed by
+        // (a nameless control itself fails the test above).
+        const auto focused = [&]() -> QString {
+            const QList<Node> tree = m_reader->window(pid, title);
+            for (auto node = tree.crbegin(); node != tree.crend(); ++node) {
+                if (node->states.contains(u"focused"_s) && !node->name.isEmpty())
+                    return node->name;
+            }
+            return u"(nothing)"_s;
+        };
+        // Qt joins the accessibility bus with this process's first window.
+        for (QDeadlineTimer deadline(20000); m_reader->window(pid, title).isEmpty() && !deadline.hasExpired();) { }
+        QStringList heard;
+        for (int press = 0; press < 60; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            heard.append(focused());
+            if (QApplication::focusWidget() == start)
+                break;
+        }
+        QCOMPARE(heard, round);
     }
 
     void keyboardMovesAndCopies()
