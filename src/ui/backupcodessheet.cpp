@@ -139,9 +139,6 @@ void BackupCodesSheet::rebuildList()
         delete item->widget();
         delete item;
     }
-    // The rows are made after the rest of the sheet; the keyboard still reaches them in the order they
-    // are seen, above the paste box.
-    QWidget *previous = m_scroll;
     for (const BackupCode &code : std::as_const(m_codes)) {
         auto *row = new QWidget;
         auto *rowLayout = new QHBoxLayout(row);
@@ -178,11 +175,6 @@ void BackupCodesSheet::rebuildList()
         rowLayout->addWidget(copy);
         rowLayout->addWidget(trash);
         m_rowsLayout->addWidget(row);
-        for (QWidget *control :
-            {static_cast<QWidget *>(used), static_cast<QWidget *>(copy), static_cast<QWidget *>(trash)}) {
-            setTabOrder(previous, control);
-            previous = control;
-        }
 
         const QUuid id = code.id;
         const QString value = code.code;

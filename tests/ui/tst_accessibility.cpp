@@ -688,7 +688,7 @@ private Q_SLOTS:
         QTest::newRow("transfer") << u"transfer"_s << QStringList {u"Kapat"_s};
         QTest::newRow("health") << u"health"_s
                                 << QStringList {u"Sağlık kontrolü"_s, u"Ayarlar'ı aç"_s, u"Ayarlar'ı aç"_s, u"Kapat"_s};
-        // The codes' rows, made after the rest of the sheet, come where they are seen: above the paste box.
+        // Past "Kaydet" Tab comes round to the top: the codes' rows, each code's three controls, then the paste box.
         QTest::newRow("backup codes") << u"backup codes"_s
                                       << QStringList {u"Vazgeç"_s, u"Kaydet"_s, u"Kullanıldı"_s, u"Kopyala"_s, u"Sil"_s,
                                              u"Kullanıldı"_s, u"Kopyala"_s, u"Sil"_s,
