@@ -733,6 +733,36 @@ private Q_SLOTS:
         QCOMPARE(heard, round);
     }
 
+    // The settings' other pages, which Tab passes by, are each an arrow key away.
+    void settingsPagesByArrows()
+    {
+        OwnWindows windows;
+        QWidget *shown = OwnWindows::shown(windows.open(u"settings 0"_s));
+        QVERIFY(shown);
+        shown->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        const qint64 pid = QCoreApplication::applicationPid();
+        const QString title = shown->windowTitle();
+        for (const auto &[entry, control] : {std::pair {u"Güvenlik"_s, u"Oturum parolasıyla kilitle"_s},
+                 std::pair {u"Veri"_s, u"Klasörü dosya yöneticisinde göster"_s},
+                 std::pair {u"Hakkında"_s, u"Geri bildirim gönder"_s}}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QList<Node> tree;
+            for (QDeadlineTimer deadline(20000); tree.isEmpty() && !deadline.hasExpired();)
+                tree = m_reader->window(pid, title);
+            QStringList focused;
+            QStringList showing;
+            for (const Node &node : std::as_const(tree)) {
+                if (node.states.contains(u"focused"_s))
+                    focused.append(node.name);
+                if (node.showing())
+                    showing.append(node.name);
+            }
+            QCOMPARE(focused, QStringList {entry});
+            QVERIFY2(showing.contains(control), qPrintable(showing.join(u" | "_s)));
+        }
+    }
+
     void keyboardMovesAndCopies()
     {
         focusList();
