@@ -63,6 +63,8 @@ BackupCodesSheet::BackupCodesSheet(Store &store, const Account &account, QWidget
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(2);
     m_scroll->setObjectName(u"codes"_s);
+    // Tab goes to the rows' controls, which bring themselves into view.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidget(m_rows);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -71,8 +73,10 @@ BackupCodesSheet::BackupCodesSheet(Store &store, const Account &account, QWidget
     layout->addWidget(m_count);
 
     layout->addSpacing(4);
-    layout->addWidget(
-        SheetParts::label(tr("Kodları yapıştır (her satıra ya da boşlukla ayrılmış)"), TextStyle::caption));
+    QLabel *pasteLabel
+        = SheetParts::label(tr("Kodları yapıştır (her satıra ya da boşlukla ayrılmış)"), TextStyle::caption);
+    pasteLabel->setBuddy(m_paste);
+    layout->addWidget(pasteLabel);
     m_paste->setObjectName(u"paste"_s);
     m_paste->setFixedHeight(70);
     m_paste->setTabChangesFocus(true);
@@ -158,6 +162,13 @@ void BackupCodesSheet::rebuildList()
         trash->setAutoRaise(true);
         trash->setIcon(Icons::tinted(u"user-trash"_s, iconColor));
         trash->setToolTip(tr("Sil"));
+
+        // Named as their tooltips, each told apart by its code.
+        for (QAbstractButton *button : {static_cast<QAbstractButton *>(used), static_cast<QAbstractButton *>(copy),
+                 static_cast<QAbstractButton *>(trash)}) {
+            button->setAccessibleName(button->toolTip());
+            button->setAccessibleDescription(code.code);
+        }
 
         rowLayout->addWidget(used);
         rowLayout->addWidget(text, 1);

@@ -119,6 +119,8 @@ HealthSheet::HealthSheet(Store &store, QWidget *parent)
         const QString pane = settingsPane(issue.kind);
         if (!pane.isEmpty()) {
             auto *open = new QPushButton(tr("Ayarlar'ı aç"));
+            // Every finding has one: the finding tells them apart by ear.
+            open->setAccessibleDescription(issue.title());
             open->setAutoDefault(false);
             open->setFont(SheetParts::font(TextStyle::callout, open->font()));
             connect(open, &QPushButton::clicked, this, [this, pane] { openSettings(pane); });
@@ -128,6 +130,8 @@ HealthSheet::HealthSheet(Store &store, QWidget *parent)
     }
     listLayout->addStretch();
     auto *scroll = new QScrollArea;
+    // The keyboard scrolls a long list from the area itself; it is read as the sheet it fills.
+    scroll->setAccessibleName(windowTitle());
     scroll->setWidget(list);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -76,6 +76,7 @@ public:
         m_field->setObjectName(u"password"_s);
         m_field->setEchoMode(QLineEdit::Password);
         m_field->setPlaceholderText(ImportSheet::tr("Parola"));
+        m_field->setAccessibleName(m_field->placeholderText());
         layout->addWidget(m_field);
 
         auto *cancel = new QPushButton(ImportSheet::tr("Vazgeç"));
@@ -150,6 +151,8 @@ ImportSheet::ImportSheet(Store &store, QWidget *parent)
     layout->addSpacing(4);
     m_text->setObjectName(u"text"_s);
     m_text->setPlaceholderText(tr("Metin ya da bağlantı yapıştır"));
+    // The hint in the box is all the label it has; a screen reader reads a placeholder as no name.
+    m_text->setAccessibleName(m_text->placeholderText());
     m_text->setFixedHeight(110);
     m_text->setTabChangesFocus(true);
     layout->addWidget(m_text);
@@ -163,7 +166,8 @@ ImportSheet::ImportSheet(Store &store, QWidget *parent)
     layout->addWidget(m_error);
 
     layout->addSpacing(4);
-    layout->addWidget(SheetParts::label(tr("Uygulamaya göre"), TextStyle::semibold));
+    QLabel *guidesTitle = SheetParts::label(tr("Uygulamaya göre"), TextStyle::semibold);
+    layout->addWidget(guidesTitle);
     auto *table = new QWidget;
     auto *grid = new QGridLayout(table);
     grid->setContentsMargins(0, 0, 8, 0);
@@ -180,6 +184,8 @@ ImportSheet::ImportSheet(Store &store, QWidget *parent)
     grid->setRowStretch(int(all.size()), 1);
     auto *scroll = new QScrollArea;
     scroll->setObjectName(u"guides"_s);
+    // Only text inside: the keyboard scrolls it from the area itself, read by the title above it.
+    scroll->setAccessibleName(guidesTitle->text());
     scroll->setWidget(table);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

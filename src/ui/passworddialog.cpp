@@ -47,6 +47,7 @@ PasswordDialog::PasswordDialog(const QString &reason, Check check, QWidget *pare
     m_password = new QLineEdit(this);
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setPlaceholderText(tr("Parola"));
+    m_password->setAccessibleName(m_password->placeholderText());
     m_password->setAttribute(Qt::WA_InputMethodEnabled, false);
     column->addWidget(m_password);
 

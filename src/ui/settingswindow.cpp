@@ -145,13 +145,18 @@ public:
         pane->addWidget(this);
     }
 
-    /// A label on the left and the control on the right.
+    /// A label on the left and the control on the right; a control the keyboard reaches is read by
+    /// that label.
     QHBoxLayout *row(const QString &label, QWidget *control)
     {
         auto *line = new QHBoxLayout;
         line->setSpacing(10);
-        if (!label.isEmpty())
-            line->addWidget(SheetParts::label(label, TextStyle::body, false, false));
+        if (!label.isEmpty()) {
+            QLabel *text = SheetParts::label(label, TextStyle::body, false, false);
+            if (control && control->focusPolicy() != Qt::NoFocus)
+                text->setBuddy(control);
+            line->addWidget(text);
+        }
         line->addStretch();
         if (control)
             line->addWidget(control);
@@ -206,6 +211,9 @@ QWidget *scrolling(QWidget *content)
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes to the pane's controls and scrolls each into view; the area itself would be a stop
+    // that says nothing.
+    area->setFocusPolicy(Qt::NoFocus);
     area->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
     return area;
@@ -235,8 +243,9 @@ void selectValue(QComboBox *box, qint64 value)
     box->setCurrentIndex(std::max(0, box->findData(value)));
 }
 
-// "Verildi" with a check mark when the permission is there, else a button that opens its guide.
-QWidget *permissionState(Permission permission, QWidget *parent)
+// "Verildi" with a check mark when the permission is there, else a button that opens its guide; the
+// button tells a screen reader which permission it asks for, as its row does on screen.
+QWidget *permissionState(Permission permission, const QString &label, QWidget *parent)
 {
     auto *holder = new QStackedWidget(parent);
     auto *granted = new QWidget(holder);
@@ -248,6 +257,7 @@ QWidget *permissionState(Permission permission, QWidget *parent)
     grantedRow->addWidget(check);
     grantedRow->addWidget(SheetParts::label(SettingsWindow::tr("Verildi"), TextStyle::body, false, false));
     auto *ask = new QPushButton(SettingsWindow::tr("İzin ver…"), holder);
+    ask->setAccessibleDescription(label);
     QObject::connect(ask, &QPushButton::clicked, holder, [permission] { PermissionWindow::show(permission); });
     holder->addWidget(granted);
     holder->addWidget(ask);
@@ -373,8 +383,18 @@ void SettingsWindow::showPane(Pane pane)
 {
     m_pane = pane;
     m_stack->setCurrentIndex(int(pane));
-    m_menu.at(int(pane))->setChecked(true);
+    selectMenuEntry();
     appSettings().setValue(u"settingsPane"_s, rawValue(pane));
+}
+
+void SettingsWindow::selectMenuEntry()
+{
+    QAbstractButton *entry = m_menu.at(int(m_pane));
+    entry->setChecked(true);
+    // The keyboard starts at the shown pane's entry, and comes back to it with Tab; the arrows go
+    // through the others.
+    if (!isVisible() || m_menu.contains(focusWidget()))
+        entry->setFocus();
 }
 
 void SettingsWindow::showStoredPane()
@@ -386,7 +406,7 @@ void SettingsWindow::showStoredPane()
             pane = candidate;
     m_pane = pane;
     m_stack->setCurrentIndex(int(pane));
-    m_menu.at(int(pane))->setChecked(true);
+    selectMenuEntry();
 }
 
 void SettingsWindow::showEvent(QShowEvent *event)
@@ -563,8 +583,9 @@ QWidget *SettingsWindow::generalPane()
     keys->row(tr("↩ tuşu"), returnKey);
     keys->note(
         tr("Alt+↩ diğer işlemi yapar. Kod yazmak için Erişilebilirlik izni gerekir; Quillmint yazdıklarını okumaz."));
-    keys->row(tr("Erişilebilirlik izni"), permissionState(Permission::accessibility, keys));
-    keys->row(tr("Ekran Kaydı izni"), permissionState(Permission::screen, keys));
+    for (const auto &[permission, label] : {std::pair {Permission::accessibility, tr("Erişilebilirlik izni")},
+             std::pair {Permission::screen, tr("Ekran Kaydı izni")}})
+        keys->row(label, permissionState(permission, label, keys));
     keys->note(tr("Ekran yalnız QR taramaya bastığında okunur."));
 
     // The address commands, for desktop shortcuts and scripts.

@@ -57,6 +57,7 @@ private:
     QWidget *securityPane();
     QWidget *dataPane();
     QWidget *aboutPane();
+    void selectMenuEntry();
     void tintIcons();
     void showPermissions();
 

@@ -53,6 +53,7 @@ ShortcutRecorder::ShortcutRecorder(Store &store, QWidget *parent)
     m_remove->setObjectName(u"removeShortcut"_s);
     m_remove->setAutoRaise(true);
     m_remove->setToolTip(tr("Kısayolu kaldır"));
+    m_remove->setAccessibleName(m_remove->toolTip());
     connect(m_remove, &QToolButton::clicked, this, [this] {
         Preferences prefs = m_store.prefs();
         prefs.shortcut.reset();
@@ -167,6 +168,8 @@ void ShortcutRecorder::refresh()
         background = ds.label;
         background.setAlphaF(0.05);
     }
+    // Read with what it is for: the keys alone, or "Kısayol yok", say nothing of that.
+    m_button->setAccessibleName(tr("Arama paneli kısayolu: %1").arg(m_button->text()));
     m_button->setStyleSheet(
         u"QPushButton { border: none; border-radius: %1px; padding: 0 6px; color: %2; background: %3; }"_s
             .arg(buttonRadius)

@@ -63,6 +63,9 @@ TransferSheet::TransferSheet(const QList<ParsedAccount> &accounts, QWidget *pare
     auto *paging = new QHBoxLayout;
     m_previous->setObjectName(u"transferPrevious"_s);
     m_next->setObjectName(u"transferNext"_s);
+    // Read without the arrows drawn beside the words.
+    m_previous->setAccessibleName(tr("Önceki"));
+    m_next->setAccessibleName(tr("Sonraki"));
     m_pageLabel->setObjectName(u"transferPage"_s);
     m_pageLabel->setAlignment(Qt::AlignCenter);
     paging->addWidget(m_previous);

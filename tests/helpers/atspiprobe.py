@@ -7,6 +7,9 @@
 #
 #   {"request": "applications"}                       -> {"applications": [[pid, name], ...]}
 #   {"request": "tree", "pid": N}                      -> {"tree": [{"role", "name", "states", "depth"}, ...]}
+#   {"request": "window", "pid": N, "name": S}         -> {"tree": [...]} of N's top-level window named S alone
+#                                                         (a whole application's tree can take long to read);
+#                                                         each node also has "labels": the names of its labels
 #   {"request": "act", "pid": N, "role": R, "name": S, "action": A}
 #                                                      -> {"acted": true|false}
 #   {"request": "focused", "pid": N}                   -> {"focused": {"role", "name"} | null}
@@ -45,6 +48,7 @@ STATES = {
     Atspi.StateType.FOCUSED: "focused",
     Atspi.StateType.SELECTED: "selected",
     Atspi.StateType.ENABLED: "enabled",
+    Atspi.StateType.FOCUSABLE: "focusable",
 }
 
 
@@ -73,20 +77,46 @@ def application(pid):
     return None
 
 
-def walk(accessible, depth, out):
+def labels(accessible):
+    # A screen reader reads a field's label from this relation: a combo box's own name is its choice.
+    names = []
+    for relation in accessible.get_relation_set() or []:
+        if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY:
+            names += [describe(relation.get_target(index))["name"] for index in range(relation.get_n_targets())]
+    return names
+
+
+def walk(accessible, depth, out, with_labels=False):
     # Rows are read afresh: their names change every second.
     accessible.clear_cache()
     node = describe(accessible)
     states = accessible.get_state_set()
     node["states"] = [name for state, name in STATES.items() if states.contains(state)]
     node["depth"] = depth
+    if with_labels and states.contains(Atspi.StateType.SHOWING):
+        node["labels"] = labels(accessible)
     out.append(node)
-    if depth > 40:
+    # In a window, what is not showing (another page of a stack) is not read: nothing in it can be.
+    if depth > 40 or (with_labels and "showing" not in node["states"]):
         return
     for index in range(accessible.get_child_count()):
         child = accessible.get_child_at_index(index)
         if child is not None:
-            walk(child, depth + 1, out)
+            walk(child, depth + 1, out, with_labels)
+
+
+def top_level(app, name):
+    # The showing one first: a window closed a moment ago may still be among the children.
+    found = None
+    for index in range(app.get_child_count()):
+        child = app.get_child_at_index(index)
+        if child is None or describe(child)["name"] != name:
+            continue
+        child.clear_cache()
+        if child.get_state_set().contains(Atspi.StateType.SHOWING):
+            return child
+        found = found or child
+    return found
 
 
 def find(accessible, role, name):
@@ -148,6 +178,12 @@ def answer(request):
         tree = []
         if app is not None:
             walk(app, 0, tree)
+        return {"tree": tree}
+    if request["request"] == "window":
+        tree = []
+        top = top_level(app, request["name"]) if app is not None else None
+        if top is not None:
+            walk(top, 0, tree, True)
         return {"tree": tree}
     if request["request"] == "act":
         return {"acted": app is not None and act(app, request)}

@@ -8,13 +8,27 @@
 #include "../store/faultysecretstore.h"
 #include "../system/fakeauthenticator.h"
 #include "core/base32.h"
+#include "core/shortcut.h"
 #include "core/totp.h"
 #include "import/importer.h"
 #include "store/store.h"
 #include "system/applock.h"
 #include "system/secretstores.h"
+#include "ui/aboutview.h"
+#include "ui/backupcodessheet.h"
+#include "ui/editaccountsheet.h"
+#include "ui/healthsheet.h"
+#include "ui/importsheet.h"
 #include "ui/mainwindow.h"
+#include "ui/manualaddsheet.h"
+#include "ui/passworddialog.h"
+#include "ui/permissionwindow.h"
+#include "ui/settingswindow.h"
+#include "ui/shortcutrecorder.h"
+#include "ui/transfersheet.h"
 #include "ui/traypanel.h"
+#include "ui/updatesettings.h"
+#include "update/updater.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -26,10 +40,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -51,6 +69,7 @@ struct Node {
     QString name;
     QStringList states;
     int depth = 0;
+    QStringList labels; // read only in a window's own tree
     bool showing() const { return states.contains(u"showing"_s); }
 };
 
@@ -83,19 +102,17 @@ public:
     /// The tree of `pid`'s application; with no pid, of the window that last took the focus.
     QList<Node> tree(qint64 pid)
     {
-        QList<Node> nodes;
         const QJsonObject request = pid > 0 ? QJsonObject {{u"request"_s, u"tree"_s}, {u"pid"_s, pid}}
                                             : QJsonObject {{u"request"_s, u"focustree"_s}};
-        const QJsonArray tree = ask(request, u"tree"_s).value(u"tree"_s).toArray();
-        for (const QJsonValue &value : tree) {
-            const QJsonObject object = value.toObject();
-            Node node {object.value(u"role"_s).toString(), object.value(u"name"_s).toString(), {},
-                object.value(u"depth"_s).toInt()};
-            for (const QJsonValue &state : object.value(u"states"_s).toArray())
-                node.states.append(state.toString());
-            nodes.append(node);
-        }
-        return nodes;
+        return nodes(ask(request, u"tree"_s).value(u"tree"_s).toArray());
+    }
+
+    /// The tree of `pid`'s top-level window titled `title` alone, labels included.
+    QList<Node> window(qint64 pid, const QString &title)
+    {
+        return nodes(ask({{u"request"_s, u"window"_s}, {u"pid"_s, pid}, {u"name"_s, title}}, u"tree"_s)
+                         .value(u"tree"_s)
+                         .toArray());
     }
 
     /// The names of the showing nodes of `role`.
@@ -185,6 +202,22 @@ public:
     }
 
 private:
+    static QList<Node> nodes(const QJsonArray &tree)
+    {
+        QList<Node> nodes;
+        for (const QJsonValue &value : tree) {
+            const QJsonObject object = value.toObject();
+            Node node {object.value(u"role"_s).toString(), object.value(u"name"_s).toString(), {},
+                object.value(u"depth"_s).toInt(), {}};
+            for (const QJsonValue &state : object.value(u"states"_s).toArray())
+                node.states.append(state.toString());
+            for (const QJsonValue &label : object.value(u"labels"_s).toArray())
+                node.labels.append(label.toString());
+            nodes.append(node);
+        }
+        return nodes;
+    }
+
     /// Reads lines until one holds `key`, keeping the events; this process's own event loop runs
     /// meanwhile, since the probe may be asking it about its widgets.
     QJsonObject next(const QString &key, int timeout)
@@ -262,6 +295,166 @@ QStringList unnamedControls(const QList<Node> &tree)
     }
     return unnamed;
 }
+
+/// What a screen reader finds unnamed in one window: a control with no name, or one named only by a
+/// symbol ("×"), a combo box with no label (its own name is its current choice), and a scrolling
+/// area (read as a filler) the keyboard stops on without a name.
+QStringList unnamedInWindow(const QList<Node> &tree)
+{
+    static const QStringList controls {u"push button"_s, u"toggle button"_s, u"check box"_s, u"radio button"_s,
+        u"text"_s, u"entry"_s, u"password text"_s, u"spin button"_s, u"slider"_s, u"list"_s, u"list item"_s, u"table"_s,
+        u"tree"_s, u"tree table"_s, u"link"_s, u"page tab"_s};
+    static const QRegularExpression word(u"\\w"_s);
+    QStringList unnamed;
+    for (const Node &node : tree) {
+        if (!node.showing())
+            continue;
+        if (controls.contains(node.role) && !node.name.contains(word))
+            unnamed.append(node.role + u" \""_s + node.name + u'"');
+        else if (node.role == u"combo box"_s && node.labels.isEmpty())
+            unnamed.append(node.role + u" \""_s + node.name + u"\" without a label"_s);
+        else if ((node.role == u"scroll pane"_s || node.role == u"filler"_s) && node.states.contains(u"focusable"_s)
+            && !node.name.contains(word))
+            unnamed.append(node.role + u" the keyboard stops on"_s);
+    }
+    return unnamed;
+}
+
+/// This process's windows and sheets over a keyring of their own, one at a time: the ones that only
+/// a row's menu, a finding or the owner's password opens are reached here more surely than by
+/// driving the real program through them.
+class OwnWindows {
+public:
+    OwnWindows()
+    {
+        Store::Options options;
+        options.dataDir = m_dir.filePath(u"Quillmint"_s);
+        options.secretStore = &m_keyring;
+        m_store = std::make_unique<Store>(std::move(options));
+        for (const QString &link : {u"otpauth://totp/GitHub:deniz@example.com?secret=%1&issuer=GitHub"_s.arg(gitHubKey),
+                 u"otpauth://totp/Acme:deniz?secret=%1&issuer=Acme"_s.arg(acmeKey)})
+            m_accounts.append(*Importer::otpauth(link));
+        m_store->add(m_accounts);
+        // A shortcut whose name no keyboard layout changes.
+        Preferences prefs = m_store->prefs();
+        prefs.shortcut = Shortcut {126, Shortcut::option | Shortcut::command};
+        m_store->setPrefs(prefs);
+        m_lock = std::make_unique<AppLock>(m_prompt);
+        m_lock->setPolicySource([] { return AppLock::Policy {true, 5, false}; });
+        // The update section shows over a feed nobody serves, checked just now: nothing is fetched.
+        Updater::Options updates;
+        updates.feed = QUrl(u"http://127.0.0.1:9/appcast.xml"_s);
+        updates.settingsFile = m_dir.filePath(u"updates.conf"_s);
+        QSettings settings(updates.settingsFile, QSettings::IniFormat);
+        settings.setValue(QLatin1StringView(Updater::automaticKey), false);
+        settings.setValue(QLatin1StringView(Updater::lastCheckKey), QDateTime::currentDateTimeUtc());
+        settings.sync();
+        m_updater = std::make_unique<Updater>(updates);
+    }
+
+    ~OwnWindows()
+    {
+        m_window.reset();
+        PermissionWindow::close(Permission::accessibility);
+    }
+
+    /// Shows the window `which` names as the program shows it; its title, or empty.
+    QString open(const QString &which)
+    {
+        const Account account = m_store->accounts().constFirst();
+        if (which.startsWith(u"settings "_s)) {
+            SettingsWindow::Hooks hooks;
+            hooks.shortcutRecorder = [this](QWidget *parent) { return new ShortcutRecorder(*m_store, parent); };
+            hooks.updateSection = [this](QWidget *parent) { return new UpdateSettings(*m_updater, parent); };
+            hooks.about = [this](QWidget *parent) { return new AboutView(*m_store, false, parent); };
+            auto *settings = new SettingsWindow(*m_store, std::move(hooks));
+            settings->showPane(SettingsWindow::Pane(which.section(u' ', 1).toInt()));
+            return show(settings);
+        }
+        if (which == u"manual add"_s) {
+            auto *sheet = new ManualAddSheet(*m_store);
+            sheet->findChild<QToolButton *>(u"advanced"_s)->click();
+            return show(sheet);
+        }
+        if (which == u"edit"_s)
+            return show(new EditAccountSheet(*m_store, account));
+        if (which == u"import"_s)
+            return show(new ImportSheet(*m_store));
+        if (which == u"backup password"_s) {
+            auto *sheet = new ImportSheet(*m_store);
+            sheet->chooseFile = [this] { return m_dir.filePath(u"eski.quillmint"_s); };
+            show(sheet);
+            button(sheet, u"Dosya seç…"_s)->click();
+            return u"Yedeğin parolası"_s;
+        }
+        if (which == u"review"_s) {
+            m_store->setPending({m_accounts.constFirst()});
+            return show(new MainWindow(*m_store));
+        }
+        if (which == u"locked"_s) {
+            auto *window = new MainWindow(*m_store);
+            window->setAppLock(m_lock.get());
+            m_lock->lock();
+            return show(window);
+        }
+        if (which == u"transfer"_s)
+            return show(new TransferSheet(m_accounts));
+        if (which == u"health"_s)
+            return show(new HealthSheet(*m_store));
+        if (which == u"backup codes"_s) {
+            auto *sheet = new BackupCodesSheet(*m_store, account);
+            sheet->findChild<QPlainTextEdit *>(u"paste"_s)->setPlainText(u"1111-2222 3333-4444"_s);
+            button(sheet, u"Ekle"_s)->click();
+            return show(sheet);
+        }
+        if (which == u"password"_s)
+            return show(new PasswordDialog(u"yedek almak"_s, {}, nullptr));
+        if (which == u"about"_s)
+            return show(new AboutView(*m_store, true));
+        if (which == u"permission"_s) {
+            PermissionWindow::show(Permission::accessibility);
+            PermissionWindow *guide = PermissionWindow::find(Permission::accessibility);
+            return guide && QTest::qWaitForWindowExposed(guide) ? guide->windowTitle() : QString();
+        }
+        return {};
+    }
+
+    /// The shown top-level window titled `title`.
+    static QWidget *shown(const QString &title)
+    {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window->windowTitle() == title)
+                return window;
+        }
+        return nullptr;
+    }
+
+private:
+    QString show(QWidget *window)
+    {
+        m_window.reset(window);
+        window->show();
+        return QTest::qWaitForWindowExposed(window) ? window->windowTitle() : QString();
+    }
+
+    static QPushButton *button(QWidget *window, const QString &text)
+    {
+        for (QPushButton *button : window->findChildren<QPushButton *>()) {
+            if (button->text() == text)
+                return button;
+        }
+        return nullptr;
+    }
+
+    QTemporaryDir m_dir;
+    FaultySecretStore m_keyring;
+    std::unique_ptr<Store> m_store;
+    QList<ParsedAccount> m_accounts;
+    FakeAuthenticator m_prompt;
+    std::unique_ptr<AppLock> m_lock;
+    std::unique_ptr<Updater> m_updater;
+    std::unique_ptr<QWidget> m_window;
+};
 
 } // namespace
 
@@ -435,6 +628,141 @@ private Q_SLOTS:
         QVERIFY2(std::any_of(buttons.cbegin(), buttons.cend(),
                      [](const QString &name) { return name.startsWith(u"Sağlık kontrolü: "_s); }),
             qPrintable(buttons.join(u" | "_s)));
+    }
+
+    // Every window and sheet besides the main window and the panels, each page of the settings
+    // included, read alone from its own top-level object.
+    void windowControlsAreNamed_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("settings: general") << u"settings 0"_s;
+        QTest::newRow("settings: security") << u"settings 1"_s;
+        QTest::newRow("settings: data") << u"settings 2"_s;
+        QTest::newRow("settings: about") << u"settings 3"_s;
+        for (const char *name : {"manual add", "edit", "import", "backup password", "review", "locked", "transfer",
+                 "health", "backup codes", "password", "about", "permission"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void windowControlsAreNamed()
+    {
+        QFETCH(QString, window);
+        OwnWindows windows;
+        const QString title = windows.open(window);
+        QVERIFY2(!title.isEmpty(), "the window did not show");
+        const qint64 pid = QCoreApplication::applicationPid();
+        // Qt joins the accessibility bus with this process's first window.
+        QList<Node> tree;
+        for (QDeadlineTimer deadline(20000); tree.isEmpty() && !deadline.hasExpired();)
+            tree = m_reader->window(pid, title);
+        QVERIFY2(!tree.isEmpty(), qPrintable(title));
+        QCOMPARE(unnamedInWindow(tree).join(u", "_s), QString());
+    }
+
+    // Tab goes round every control of a window in the order it is seen, as a screen reader reads it:
+    // `round` is what each press of Tab lands on, from where the window puts the focus back to it.
+    void keyboardGoesRoundEachWindow_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("round");
+        // The settings start at the shown page's entry of the menu; the other entries, like the other
+        // appearances, are a press of an arrow away, not of Tab.
+        QTest::newRow("settings: general")
+            << u"settings 0"_s
+            << QStringList {u"Sistem dili"_s, u"Sistem"_s, u"Arama paneli kısayolu: Ctrl+Alt+Up"_s,
+                   u"Kısayolu kaldır"_s, u"Kodu kopyalar"_s, u"Oturum açılınca Quillmint'i başlat"_s,
+                   u"Pencere kapanınca sistem tepsisi bildirimini göster"_s, u"Güncellemeleri otomatik denetle"_s,
+                   u"Şimdi denetle"_s, u"Genel"_s};
+        QTest::newRow("settings: security") << u"settings 1"_s
+                                            << QStringList {u"Oturum parolasıyla kilitle"_s, u"30 sn sonra"_s,
+                                                   u"İlk yapıştırmadan sonra panodan sil"_s, u"Güvenlik"_s};
+        QTest::newRow("settings: data") << u"settings 2"_s
+                                        << QStringList {u"Klasörü dosya yöneticisinde göster"_s, u"Parola"_s,
+                                               u"Parola (tekrar)"_s, u"Telefona aktar…"_s,
+                                               u"Bağlantılar olarak dışa aktar…"_s, u"Veri"_s};
+        // Disabled buttons ("Ekle" with no key, "Oku" with no text, "Tamam" with no password) are passed by.
+        QTest::newRow("manual add") << u"manual add"_s
+                                    << QStringList {u"Sağlayıcı"_s, u"Hesap"_s, u"Gelişmiş"_s, u"SHA1"_s, u"6"_s,
+                                           u"30 sn"_s, u"Vazgeç"_s, u"Anahtar"_s};
+        QTest::newRow("edit") << u"edit"_s << QStringList {u"Hesap"_s, u"Vazgeç"_s, u"Kaydet"_s, u"Sağlayıcı"_s};
+        QTest::newRow("import") << u"import"_s
+                                << QStringList {u"Uygulamaya göre"_s, u"Kapat"_s, u"Dosya seç…"_s,
+                                       u"Metin ya da bağlantı yapıştır"_s};
+        QTest::newRow("transfer") << u"transfer"_s << QStringList {u"Kapat"_s};
+        QTest::newRow("health") << u"health"_s
+                                << QStringList {u"Sağlık kontrolü"_s, u"Ayarlar'ı aç"_s, u"Ayarlar'ı aç"_s, u"Kapat"_s};
+        // Past "Kaydet" Tab comes round to the top: the codes' rows, each code's three controls, then the paste box.
+        QTest::newRow("backup codes") << u"backup codes"_s
+                                      << QStringList {u"Vazgeç"_s, u"Kaydet"_s, u"Kullanıldı"_s, u"Kopyala"_s, u"Sil"_s,
+                                             u"Kullanıldı"_s, u"Kopyala"_s, u"Sil"_s,
+                                             u"Kodları yapıştır (her satıra ya da boşlukla ayrılmış)"_s};
+        QTest::newRow("password") << u"password"_s << QStringList {u"Vazgeç"_s, u"Parola"_s};
+        QTest::newRow("about") << u"about"_s << QStringList {u"Kapat"_s};
+        QTest::newRow("permission") << u"permission"_s << QStringList {u"Şimdi değil"_s};
+    }
+    void keyboardGoesRoundEachWindow()
+    {
+        QFETCH(QString, window);
+        QFETCH(QStringList, round);
+        OwnWindows windows;
+        QWidget *shown = OwnWindows::shown(windows.open(window));
+        QVERIFY(shown);
+        shown->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        const qint64 pid = QCoreApplication::applicationPid();
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget() && QApplication::focusWidget()->window() == shown, 5000);
+        QWidget *start = QApplication::focusWidget();
+        const QString title = shown->windowTitle();
+        // What a screen reader reads as focused, deepest first: a list and its current row both are.
+        // A scrolling area's nameless viewport says it is focused with its area, and is passed by
+        // (a nameless control itself fails the test above).
+        const auto focused = [&]() -> QString {
+            const QList<Node> tree = m_reader->window(pid, title);
+            for (auto node = tree.crbegin(); node != tree.crend(); ++node) {
+                if (node->states.contains(u"focused"_s) && !node->name.isEmpty())
+                    return node->name;
+            }
+            return u"(nothing)"_s;
+        };
+        // Qt joins the accessibility bus with this process's first window.
+        for (QDeadlineTimer deadline(20000); m_reader->window(pid, title).isEmpty() && !deadline.hasExpired();) { }
+        QStringList heard;
+        for (int press = 0; press < 60; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            heard.append(focused());
+            if (QApplication::focusWidget() == start)
+                break;
+        }
+        QCOMPARE(heard, round);
+    }
+
+    // The settings' other pages, which Tab passes by, are each an arrow key away.
+    void settingsPagesByArrows()
+    {
+        OwnWindows windows;
+        QWidget *shown = OwnWindows::shown(windows.open(u"settings 0"_s));
+        QVERIFY(shown);
+        shown->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        const qint64 pid = QCoreApplication::applicationPid();
+        const QString title = shown->windowTitle();
+        for (const auto &[entry, control] : {std::pair {u"Güvenlik"_s, u"Oturum parolasıyla kilitle"_s},
+                 std::pair {u"Veri"_s, u"Klasörü dosya yöneticisinde göster"_s},
+                 std::pair {u"Hakkında"_s, u"Geri bildirim gönder"_s}}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QList<Node> tree;
+            for (QDeadlineTimer deadline(20000); tree.isEmpty() && !deadline.hasExpired();)
+                tree = m_reader->window(pid, title);
+            QStringList focused;
+            QStringList showing;
+            for (const Node &node : std::as_const(tree)) {
+                if (node.states.contains(u"focused"_s))
+                    focused.append(node.name);
+                if (node.showing())
+                    showing.append(node.name);
+            }
+            QCOMPARE(focused, QStringList {entry});
+            QVERIFY2(showing.contains(control), qPrintable(showing.join(u" | "_s)));
+        }
     }
 
     void keyboardMovesAndCopies()
