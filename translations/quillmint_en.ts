@@ -1480,6 +1480,10 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
         <source>Kısayol yok</source>
         <translation>No shortcut</translation>
     </message>
+    <message>
+        <source>Arama paneli kısayolu: %1</source>
+        <translation>Search panel shortcut: %1</translation>
+    </message>
 </context>
 <context>
     <name>Store</name>
@@ -1595,6 +1599,14 @@ Exit status: 0 done, 1 the operation failed, 2 usage error.
     <message>
         <source>Bu kod çizilemedi.</source>
         <translation>This code could not be drawn.</translation>
+    </message>
+    <message>
+        <source>Önceki</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>Sonraki</source>
+        <translation>Next</translation>
     </message>
 </context>
 <context>

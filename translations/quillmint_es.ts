@@ -1480,6 +1480,10 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
         <source>Kısayol yok</source>
         <translation>Sin atajo</translation>
     </message>
+    <message>
+        <source>Arama paneli kısayolu: %1</source>
+        <translation>Atajo del panel de búsqueda: %1</translation>
+    </message>
 </context>
 <context>
     <name>Store</name>
@@ -1595,6 +1599,14 @@ Estado de salida: 0 hecho, 1 la operación falló, 2 error de uso.
     <message>
         <source>Bu kod çizilemedi.</source>
         <translation>No se pudo dibujar este código.</translation>
+    </message>
+    <message>
+        <source>Önceki</source>
+        <translation>Anterior</translation>
+    </message>
+    <message>
+        <source>Sonraki</source>
+        <translation>Siguiente</translation>
     </message>
 </context>
 <context>

@@ -67,7 +67,6 @@ PendingReview::PendingReview(Store &store, QWidget *parent)
     layout->addWidget(m_skipped);
 
     m_list = PendingRowDelegate::makeList(m_model, this);
-    m_list->setAccessibleName(tr("Bulunan hesaplar"));
     layout->addWidget(m_list, 1);
 
     layout->addWidget(
