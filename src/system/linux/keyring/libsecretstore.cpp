@@ -243,6 +243,18 @@ Search search(Request &request, SecretService *service, const QByteArray &servic
     return {std::move(items), Status::ok};
 }
 
+// What an unlock came to, from how many objects it unlocked and its error.
+Status unlockOutcome(gint unlocked, const GError *error)
+{
+    if (!error)
+        return unlocked > 0 ? Status::ok : Status::locked;
+    // The cancellation is this request's own, at the end of the prompt's time; any other error
+    // leaves the objects locked too, unless the service itself went away.
+    const bool gone
+        = !g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) && statusOf(error) == Status::unavailable;
+    return gone ? Status::unavailable : Status::locked;
+}
+
 // Asks the service to unlock `objects` (items or collections), which shows its own prompt. `locked`
 // when nothing was unlocked: the prompt was dismissed, could not be shown or was not answered in
 // time. What stays locked after a partial unlock shows in the calls that follow.
@@ -259,13 +271,7 @@ Status unlock(Request &request, SecretService *service, GList *objects, std::chr
     GError *raw = nullptr;
     const gint unlocked = secret_service_unlock_finish(service, result.get(), nullptr, &raw);
     const ErrorPtr error(raw);
-    if (!error)
-        return unlocked > 0 ? Status::ok : Status::locked;
-    // The cancellation is this request's own, at the end of the prompt's time; any other error
-    // leaves the objects locked too, unless the service itself went away.
-    const bool gone = !g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)
-        && statusOf(error.get()) == Status::unavailable;
-    return gone ? Status::unavailable : Status::locked;
+    return unlockOutcome(unlocked, error.get());
 }
 
 // The items among `items` that are still locked; the list holds no references of its own.
@@ -361,13 +367,10 @@ SecretStore::Item LibSecretStore::read(const QString &account)
         if (!result)
             return {Status::locked, {}};
         raw = nullptr;
-        secret_service_unlock_dbus_paths_finish(service, result.get(), nullptr, &raw);
+        const gint count = secret_service_unlock_dbus_paths_finish(service, result.get(), nullptr, &raw);
         error.reset(raw);
-        if (error) {
-            const bool gone = !g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)
-                && statusOf(error.get()) == Status::unavailable;
-            return {gone ? Status::unavailable : Status::locked, {}};
-        }
+        if (const Status outcome = unlockOutcome(count, error.get()); outcome != Status::ok)
+            return {outcome, {}};
     }
     const GObjectPtr<GAsyncResult> result = request.run(
         [&](GCancellable *cancellable, GAsyncReadyCallback done, gpointer data) {
