@@ -320,6 +320,42 @@ QStringList unnamedInWindow(const QList<Node> &tree)
     return unnamed;
 }
 
+/// The main window and the tray panel of this process over a store of their own that holds
+/// `account`, under a lock that asks for the owner's password: what only a tray icon or the password
+/// opens is reached here.
+class TraySurfaces {
+public:
+    explicit TraySurfaces(const ParsedAccount &account)
+        : store(options(dir, keyring))
+        , added(store.add({account}) == 1)
+        , lock(prompt)
+        , window(store)
+        , panel(store)
+    {
+        lock.setPolicySource([] { return AppLock::Policy {true, 5, false}; });
+        window.setAppLock(&lock);
+        panel.setAppLock(&lock);
+    }
+
+    QTemporaryDir dir;
+    FaultySecretStore keyring;
+    Store store;
+    const bool added;
+    FakeAuthenticator prompt;
+    AppLock lock;
+    MainWindow window;
+    TrayPanel panel;
+
+private:
+    static Store::Options options(const QTemporaryDir &dir, FaultySecretStore &keyring)
+    {
+        Store::Options options;
+        options.dataDir = dir.filePath(u"Quillmint"_s);
+        options.secretStore = &keyring;
+        return options;
+    }
+};
+
 /// This process's windows and sheets over a keyring of their own, one at a time: the ones that only
 /// a row's menu, a finding or the owner's password opens are reached here more surely than by
 /// driving the real program through them.
@@ -863,23 +899,16 @@ private Q_SLOTS:
     // (a popup, found as a screen reader finds one, from the focus), the lock and the health check.
     void trayPanelAndLockInThisProcess()
     {
-        QTemporaryDir dir;
-        FaultySecretStore keyring;
-        Store::Options options;
-        options.dataDir = dir.filePath(u"Quillmint"_s);
-        options.secretStore = &keyring;
-        Store store(std::move(options));
-        ParsedAccount github
+        const ParsedAccount github
             = *Importer::otpauth(u"otpauth://totp/GitHub:deniz@example.com?secret=%1&issuer=GitHub"_s.arg(gitHubKey));
-        QCOMPARE(store.add({github}), 1);
-        FakeAuthenticator prompt;
-        AppLock lock(prompt);
-        lock.setPolicySource([] { return AppLock::Policy {true, 5, false}; });
+        TraySurfaces app(github);
+        QVERIFY(app.added);
+        Store &store = app.store;
+        AppLock &lock = app.lock;
+        FakeAuthenticator &prompt = app.prompt;
+        MainWindow &window = app.window;
+        TrayPanel &panel = app.panel;
         const qint64 pid = QCoreApplication::applicationPid();
-        MainWindow window(store);
-        window.setAppLock(&lock);
-        TrayPanel panel(store);
-        panel.setAppLock(&lock);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // Qt joins the accessibility bus with its first window.
@@ -1085,24 +1114,15 @@ private Q_SLOTS:
     // and so is the lock that comes later with nothing on screen.
     void trayPanelCopyAndLockAreHeardWithTheWindowHidden()
     {
-        QTemporaryDir dir;
-        FaultySecretStore keyring;
-        Store::Options options;
-        options.dataDir = dir.filePath(u"Quillmint"_s);
-        options.secretStore = &keyring;
-        Store store(std::move(options));
         ParsedAccount nameless = *Importer::otpauth(u"otpauth://totp/?secret=%1"_s.arg(unnamedKey));
         nameless.account.issuer.clear();
         nameless.account.name.clear();
-        QCOMPARE(store.add({nameless}), 1);
-        FakeAuthenticator prompt;
-        AppLock lock(prompt);
-        lock.setPolicySource([] { return AppLock::Policy {true, 5, false}; });
+        TraySurfaces app(nameless);
+        QVERIFY(app.added);
+        AppLock &lock = app.lock;
+        MainWindow &window = app.window;
+        TrayPanel &panel = app.panel;
         const qint64 pid = QCoreApplication::applicationPid();
-        MainWindow window(store);
-        window.setAppLock(&lock);
-        TrayPanel panel(store);
-        panel.setAppLock(&lock);
         panel.popUp(QRect());
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QTRY_VERIFY_WITH_TIMEOUT(!m_reader->tree(pid).isEmpty(), 20000);
